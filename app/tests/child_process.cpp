@@ -1,0 +1,176 @@
+#include "child_process.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using steady = std::chrono::steady_clock;
+
+std::vector<std::string> merged_environment(const std::vector<std::string>& changes)
+{
+    std::vector<std::string> merged;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string current = *entry;
+        const std::string name = current.substr(0, current.find('='));
+        bool replaced = false;
+        for (const std::string& change : changes) {
+            replaced = replaced || change.substr(0, change.find('=')) == name;
+        }
+        if (!replaced) {
+            merged.push_back(current);
+        }
+    }
+    merged.insert(merged.end(), changes.begin(), changes.end());
+    return merged;
+}
+
+[[noreturn]] void exec_child(const std::string& program, const std::vector<std::string>& env,
+                             const std::array<int, 2>& in, const std::array<int, 2>& out,
+                             const std::array<int, 2>& err)
+{
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
+        close(fd);
+    }
+    std::vector<char*> envp;
+    for (const std::string& entry : env) {
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    }
+    envp.push_back(nullptr);
+    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    execve(program.c_str(), argv, envp.data());
+    _exit(127);
+}
+
+int milliseconds_left(steady::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Appends what is ready on fd to text; closes it and returns -1 at end of file.
+int drain(int fd, std::string& text)
+{
+    std::array<char, 4096> buffer{};
+    const ssize_t n = read(fd, buffer.data(), buffer.size());
+    if (n > 0) {
+        text.append(buffer.data(), static_cast<std::size_t>(n));
+        return fd;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+        return fd;
+    }
+    close(fd);
+    return -1;
+}
+
+// Feeds the input and collects both outputs until the child closes them or the deadline.
+bool exchange(int in_fd, int out_fd, int err_fd, const std::string& input, child_result& result,
+              steady::time_point deadline)
+{
+    std::size_t written = 0;
+    if (input.empty()) {
+        close(in_fd);
+        in_fd = -1;
+    }
+    while (out_fd >= 0 || err_fd >= 0) {
+        std::array<pollfd, 3> fds{{{in_fd, POLLOUT, 0}, {out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}}};
+        const int ready = poll(fds.data(), fds.size(), milliseconds_left(deadline));
+        if (ready == 0) {
+            for (const int fd : {in_fd, out_fd, err_fd}) {
+                if (fd >= 0) {
+                    close(fd);
+                }
+            }
+            return false;
+        }
+        if (ready < 0) {
+            continue;
+        }
+        if (in_fd >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+            const ssize_t n = write(in_fd, input.data() + written, input.size() - written);
+            written += n > 0 ? static_cast<std::size_t>(n) : 0;
+            if (n < 0 || written == input.size()) {  // done, or the child stopped reading
+                close(in_fd);
+                in_fd = -1;
+            }
+        }
+        if (out_fd >= 0 && fds[1].revents != 0) {
+            out_fd = drain(out_fd, result.out);
+        }
+        if (err_fd >= 0 && fds[2].revents != 0) {
+            err_fd = drain(err_fd, result.err);
+        }
+    }
+    if (in_fd >= 0) {
+        close(in_fd);
+    }
+    return true;
+}
+
+int wait_for(pid_t pid, steady::time_point deadline, bool& timed_out)
+{
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (steady::now() >= deadline) {
+            timed_out = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        usleep(1000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+child_result run_child(const std::string& program, const std::string& input,
+                       const std::vector<std::string>& environment_changes,
+                       std::chrono::milliseconds timeout)
+{
+    // A child that stops reading early must not kill the test with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::vector<std::string> env = merged_environment(environment_changes);
+    std::array<int, 2> in{};
+    std::array<int, 2> out{};
+    std::array<int, 2> err{};
+    if (pipe2(in.data(), O_CLOEXEC) != 0 || pipe2(out.data(), O_CLOEXEC) != 0 ||
+        pipe2(err.data(), O_CLOEXEC) != 0) {
+        return {"", std::strerror(errno), -1, false};
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        exec_child(program, env, in, out, err);
+    }
+    if (pid < 0) {
+        for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
+            close(fd);
+        }
+        return {"", std::strerror(errno), -1, false};
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    fcntl(in[1], F_SETFL, O_NONBLOCK);
+
+    child_result result{"", "", -1, false};
+    const steady::time_point deadline = steady::now() + timeout;
+    if (!exchange(in[1], out[0], err[0], input, result, deadline)) {
+        result.timed_out = true;
+        kill(pid, SIGKILL);
+    }
+    result.exit_status = wait_for(pid, deadline, result.timed_out);
+    return result;
+}

@@ -1,0 +1,42 @@
+#include "plain_golden_loop.h"
+
+#include <cmath>
+
+plain_run run_plain_loop(double a, double b, objective_fn f, long iteration_limit)
+{
+    const double s = std::sqrt(5.0);
+    const double r1 = (3.0 - s) * 0.5;
+    const double r2 = (s - 1.0) * 0.5;
+    double d = b - a;
+    double x1 = a + r1 * d;
+    double x2 = a + r2 * d;
+    double f1 = f(x1);
+    double f2 = f(x2);
+    long iterations = 0;
+    long last_narrowing = 0;
+    while (d >= 2e-8) {
+        if (iterations == iteration_limit) {
+            return {false, 0.0, a, b, iterations, last_narrowing};
+        }
+        ++iterations;
+        if (f1 <= f2 ? x2 != b : x1 != a) {
+            last_narrowing = iterations;
+        }
+        if (f1 <= f2) {
+            b = x2;
+            x2 = x1;
+            f2 = f1;
+            d = b - a;
+            x1 = a + r1 * d;
+            f1 = f(x1);
+        } else {
+            a = x1;
+            x1 = x2;
+            f1 = f2;
+            d = b - a;
+            x2 = a + r2 * d;
+            f2 = f(x2);
+        }
+    }
+    return {true, (a + b) * 0.5, a, b, iterations, last_narrowing};
+}
