@@ -13,9 +13,16 @@ namespace {
 // Absolute width below which the bracket counts as found.
 constexpr double tolerance = 2e-8;
 
+// The double just below 2e-8, so that d > below_tolerance is the same test as d >= 2e-8.
+constexpr double below_tolerance = 0x1.5798ee2308c39p-26;
+
+// The bracket stops narrowing only where its width is a unit or two in the last place of its
+// ends. While the width exceeds 64 units of the largest end's magnitude (2^-46 of it, a
+// generous margin) the search runs without watching for that.
+constexpr double wide_bracket_fraction = 0x1p-46;
+
 // With the bracket held fixed, the inner points can take only five configurations, so a sixth
-// iteration in a row that leaves both ends where they were proves an endless cycle: this
-// happens where neighbouring doubles are 2e-8 or more apart (magnitudes of 2^27 and above).
+// iteration in a row that leaves both ends where they were proves an endless cycle.
 constexpr int fixed_iterations_for_cycle = 6;
 
 // Backstop for objectives whose value at a point changes from call to call. A bracket that
@@ -24,19 +31,64 @@ constexpr int fixed_iterations_for_cycle = 6;
 // units in the last place, where the width shrinks by whole units instead.
 constexpr int iteration_limit = 1600;
 
-bool width_overflowed(double a, double b, double d)
+// The working state of one call: the bracket [a, b], its width d = b - a, and the inner points
+// x1 and x2 with the values f1 and f2 of the objective there.
+struct bracket {
+    double a;
+    double b;
+    double d;
+    double x1;
+    double x2;
+    double f1;
+    double f2;
+};
+
+double ordinary_point(double a, double /*b*/, double d, double r)
 {
-    return std::isinf(d) && std::isfinite(a) && std::isfinite(b);
+    return a + r * d;
 }
 
-// a + r * (b - a), with d = b - a as already computed. Where b - a overflowed for finite ends,
-// the point is formed from the halves, which stay finite and lie within [a, b].
-double inner_point(double a, double b, double d, double r)
+// a + r * (b - a) for finite ends whose width overflowed, formed from the halves, which stay
+// finite and within [a, b].
+double halved_point(double a, double b, double /*d*/, double r)
 {
-    if (width_overflowed(a, b, d)) {
-        return (a * 0.5 + r * (b * 0.5 - a * 0.5)) * 2.0;
+    return (a * 0.5 + r * (b * 0.5 - a * 0.5)) * 2.0;
+}
+
+bool width_overflowed(const bracket& k)
+{
+    return std::isinf(k.d) && std::isfinite(k.a) && std::isfinite(k.b);
+}
+
+double first_point(const bracket& k, double r)
+{
+    return width_overflowed(k) ? halved_point(k.a, k.b, k.d, r) : ordinary_point(k.a, k.b, k.d, r);
+}
+
+// One narrowing step, keeping the part in which the lower of the two values lies; ties keep
+// the left part, unordered (NaN) values the right part. The surviving inner point keeps its
+// value, so each step evaluates the objective once. Returns whether an end moved.
+template <double (*place)(double a, double b, double d, double r)>
+bool narrow(bracket& k, objective_fn f, double r1, double r2)
+{
+    if (k.f1 <= k.f2) {
+        const bool moved = k.x2 != k.b;
+        k.b = k.x2;
+        k.x2 = k.x1;
+        k.f2 = k.f1;
+        k.d = k.b - k.a;
+        k.x1 = place(k.a, k.b, k.d, r1);
+        k.f1 = f(k.x1);
+        return moved;
     }
-    return a + r * d;
+    const bool moved = k.x1 != k.a;
+    k.a = k.x1;
+    k.x1 = k.x2;
+    k.f1 = k.f2;
+    k.d = k.b - k.a;
+    k.x2 = place(k.a, k.b, k.d, r2);
+    k.f2 = f(k.x2);
+    return moved;
 }
 
 // (a + b) * 0.5, formed from the halves where the sum of finite ends overflows.
@@ -67,36 +119,40 @@ double golden_section_min(double a, double b, objective_fn f)
     const double r1 = (3.0 - s) * 0.5;
     const double r2 = (s - 1.0) * 0.5;
 
-    double d = b - a;
-    double x1 = inner_point(a, b, d, r1);
-    double x2 = inner_point(a, b, d, r2);
-    double f1 = f(x1);
-    double f2 = f(x2);
+    bracket k{a, b, b - a, 0.0, 0.0, 0.0, 0.0};
+    k.x1 = first_point(k, r1);
+    k.x2 = first_point(k, r2);
+    k.f1 = f(k.x1);
+    k.f2 = f(k.x2);
 
+    // Finite ends more than DBL_MAX apart: each step shrinks the width by r2, and
+    // 2 * DBL_MAX * r2 * r2 < DBL_MAX, so this takes at most two steps.
+    int iterations = 0;
+    while (width_overflowed(k)) {
+        narrow<halved_point>(k, f, r1, r2);
+        ++iterations;
+    }
+
+    // The ordinary run, with nothing to watch while the bracket spans many doubles. For ends
+    // below 2^20 in magnitude this is the whole search.
+    const double magnitude = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
+    const double spacing_limit = magnitude * wide_bracket_fraction;
+    const double fast_limit = spacing_limit > below_tolerance ? spacing_limit : below_tolerance;
+    while (k.d > fast_limit && iterations < iteration_limit) {
+        narrow<ordinary_point>(k, f, r1, r2);
+        ++iterations;
+    }
+
+    // The last steps, a few units in the last place wide (or at an infinite end): the same
+    // arithmetic, ended as soon as it is certain to cycle with both ends fixed.
     int fixed_iterations = 0;
-    for (int iteration = 0; d >= tolerance && iteration < iteration_limit; ++iteration) {
-        bool end_moved = false;
-        if (f1 <= f2) {
-            end_moved = x2 != b;
-            b = x2;
-            x2 = x1;
-            f2 = f1;
-            d = b - a;
-            x1 = inner_point(a, b, d, r1);
-            f1 = f(x1);
-        } else {
-            end_moved = x1 != a;
-            a = x1;
-            x1 = x2;
-            f1 = f2;
-            d = b - a;
-            x2 = inner_point(a, b, d, r2);
-            f2 = f(x2);
-        }
-        fixed_iterations = end_moved ? 0 : fixed_iterations + 1;
+    while (k.d >= tolerance && iterations < iteration_limit) {
+        const bool moved = narrow<ordinary_point>(k, f, r1, r2);
+        ++iterations;
+        fixed_iterations = moved ? 0 : fixed_iterations + 1;
         if (fixed_iterations == fixed_iterations_for_cycle) {
-            return better_end(a, b, f);
+            return better_end(k.a, k.b, f);
         }
     }
-    return midpoint(a, b);
+    return midpoint(k.a, k.b);
 }

@@ -110,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         ordinary_case{"width_under_tolerance", 1.0, 1.0 + 1e-8, recorded<cosine>, 2,
                       (1.0 + (1.0 + 1e-8)) * 0.5, 0.0},
         ordinary_case{"width_exactly_tolerance", 0.0, 2e-8, recorded<cosine>, 3, 0.0, tolerance},
+        ordinary_case{"width_one_unit_under_tolerance", 0.0, 0x1.5798ee2308c39p-26,
+                      recorded<cosine>, 2, 0x1.5798ee2308c39p-27, 0.0},
         ordinary_case{"tie_keeps_left_part", -1.0, 1.0, recorded<cosine>, 41, -1.0, tolerance},
         ordinary_case{"constant_keeps_left_part", 0.0, 6.28, recorded<constant>, 43, 0.0,
                       tolerance},
@@ -122,15 +124,43 @@ INSTANTIATE_TEST_SUITE_P(
                       recorded<rising>, 42, 1e9, 0.0}),
     case_name<ordinary_case>);
 
-// Bit patterns of the typical run, worked out once in strict binary64: a contracted multiply-add
-// or a re-associated sum anywhere in the search changes them.
-TEST(TypicalRun, IsBitExact)
+// Results worked out once in strict binary64. A multiply-add contracted anywhere in the search,
+// or a sum re-associated, changes their last bits; the parabola keeps them free of libm.
+struct pinned_case {
+    const char* name;
+    double a;
+    double b;
+    objective_fn f;
+    double result;
+};
+
+void PrintTo(const pinned_case& c, std::ostream* os) { *os << c.name; }
+
+class PinnedBits : public testing::TestWithParam<pinned_case> {};
+
+TEST_P(PinnedBits, ResultIsBitExact)
+{
+    const pinned_case& c = GetParam();
+    EXPECT_EQ(bits(golden_section_min(c.a, c.b, c.f)), bits(c.result));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PinnedBits,
+    testing::Values(pinned_case{"cos_0_to_6_28", 0.0, 6.28, cosine, 0x1.921fb535977e6p+1},
+                    pinned_case{"parabola_minus_2_2_to_4_4", -2.2, 4.4, parabola,
+                                0x1.33333334c65abp-2},
+                    pinned_case{"parabola_0_1_to_6_38", 0.1, 6.38, parabola,
+                                0x1.3333335cc1039p-2},
+                    pinned_case{"parabola_minus_50_to_50", -50.0, 50.0, parabola,
+                                0x1.3333335434318p-2}),
+    case_name<pinned_case>);
+
+TEST(TypicalRun, FirstPointsAreBitExact)
 {
     const recorded_call call = record_call(0.0, 6.28, recorded<cosine>);
     ASSERT_EQ(call.points.size(), 43U);
-    EXPECT_EQ(call.points[0], 0x1.330a208137fc8p+1);
-    EXPECT_EQ(call.points[1], 0x1.f0cce9bc38a76p+1);
-    EXPECT_EQ(call.result, 0x1.921fb535977e6p+1);
+    EXPECT_EQ(bits(call.points[0]), bits(0x1.330a208137fc8p+1));
+    EXPECT_EQ(bits(call.points[1]), bits(0x1.f0cce9bc38a76p+1));
 }
 
 TEST(TieOnSymmetricInterval, FirstPointsMirrorEachOther)
