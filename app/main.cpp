@@ -7,10 +7,7 @@
 
 namespace {
 
-double cosine(double x)
-{
-    return std::cos(x);
-}
+double cosine(double x) { return std::cos(x); }
 
 // Writes the prompt, shows it at once (an interactive user must see it before the program
 // waits), and reads one number. A bound that cannot be read is NaN, so the result says nan.
@@ -25,7 +22,7 @@ double read_bound(const char* prompt)
     return bound;
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {

@@ -13,10 +13,7 @@
 
 namespace {
 
-double cosine(double x)
-{
-    return std::cos(x);
-}
+double cosine(double x) { return std::cos(x); }
 
 std::vector<double>& recorded_points()
 {
@@ -59,6 +56,8 @@ void bare_evaluations(benchmark::State& state, double a, double b)
 // Reports as usual, then the time of each search over that of its bare evaluations.
 class ratio_reporter : public benchmark::ConsoleReporter {
 public:
+    ratio_reporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -89,7 +88,7 @@ private:
     std::map<std::string, std::map<std::string, double>> times_;
 };
 
-} // namespace
+}  // namespace
 
 BENCHMARK_CAPTURE(search, cos_0_to_6_28, 0.0, 6.28);
 BENCHMARK_CAPTURE(bare_evaluations, cos_0_to_6_28, 0.0, 6.28);

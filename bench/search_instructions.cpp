@@ -9,10 +9,7 @@
 
 namespace {
 
-double cosine(double x)
-{
-    return std::cos(x);
-}
+double cosine(double x) { return std::cos(x); }
 
 std::array<double, 64> points{};
 std::size_t point_count = 0;
@@ -26,7 +23,7 @@ double recording_cosine(double x)
     return std::cos(x);
 }
 
-} // namespace
+}  // namespace
 
 // Kept out of line and with C names, so that callgrind's toggles find them.
 extern "C" __attribute__((noinline)) double run_search()

@@ -43,10 +43,7 @@ struct bracket {
     double f2;
 };
 
-double ordinary_point(double a, double /*b*/, double d, double r)
-{
-    return a + r * d;
-}
+double ordinary_point(double a, double /*b*/, double d, double r) { return a + r * d; }
 
 // a + r * (b - a) for finite ends whose width overflowed, formed from the halves, which stay
 // finite and within [a, b].
@@ -109,7 +106,7 @@ double better_end(double a, double b, objective_fn f)
     return value_at_a <= value_at_b ? a : b;
 }
 
-} // namespace
+}  // namespace
 
 double golden_section_min(double a, double b, objective_fn f)
 {

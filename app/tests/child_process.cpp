@@ -1,5 +1,6 @@
 #include "child_process.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -8,8 +9,6 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -33,7 +32,17 @@ std::vector<std::string> merged_environment(const std::vector<std::string>& chan
     return merged;
 }
 
-[[noreturn]] void exec_child(const std::string& program, const std::vector<std::string>& env,
+// Pointers into entries, ended by a null pointer, as execve takes them.
+std::vector<char*> pointers_to(const std::vector<std::string>& entries)
+{
+    std::vector<char*> pointers(entries.size() + 1, nullptr);
+    std::transform(entries.begin(), entries.end(), pointers.begin(),
+                   [](const std::string& entry) { return const_cast<char*>(entry.c_str()); });
+    return pointers;
+}
+
+// Runs in the child between fork and exec, so it allocates nothing.
+[[noreturn]] void exec_child(const std::string& program, char* const* envp,
                              const std::array<int, 2>& in, const std::array<int, 2>& out,
                              const std::array<int, 2>& err)
 {
@@ -43,19 +52,15 @@ std::vector<std::string> merged_environment(const std::vector<std::string>& chan
     for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
         close(fd);
     }
-    std::vector<char*> envp;
-    for (const std::string& entry : env) {
-        envp.push_back(const_cast<char*>(entry.c_str()));
-    }
-    envp.push_back(nullptr);
     char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    execve(program.c_str(), argv, envp.data());
+    execve(program.c_str(), argv, envp);
     _exit(127);
 }
 
 int milliseconds_left(steady::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
@@ -134,7 +139,7 @@ int wait_for(pid_t pid, steady::time_point deadline, bool& timed_out)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace
+}  // namespace
 
 child_result run_child(const std::string& program, const std::string& input,
                        const std::vector<std::string>& environment_changes,
@@ -143,6 +148,7 @@ child_result run_child(const std::string& program, const std::string& input,
     // A child that stops reading early must not kill the test with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> env = merged_environment(environment_changes);
+    const std::vector<char*> envp = pointers_to(env);
     std::array<int, 2> in{};
     std::array<int, 2> out{};
     std::array<int, 2> err{};
@@ -152,7 +158,7 @@ child_result run_child(const std::string& program, const std::string& input,
     }
     const pid_t pid = fork();
     if (pid == 0) {
-        exec_child(program, env, in, out, err);
+        exec_child(program, envp.data(), in, out, err);
     }
     if (pid < 0) {
         for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {

@@ -3,8 +3,8 @@
 #include <array>
 #include <chrono>
 #include <csignal>
-#include <pty.h>
 #include <poll.h>
+#include <pty.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,8 +58,8 @@ TEST(Terminal, EachPromptIsOnScreenBeforeTheProgramWaits)
         send(controller, "0\n");
         EXPECT_TRUE(wait_for_text(controller, "Input b=", screen, deadline)) << screen;
         send(controller, "6.28\n");
-        EXPECT_TRUE(wait_for_text(controller, "Minimum(0,6.28,cos(x))=3.14159\r\n", screen,
-                                  deadline))
+        EXPECT_TRUE(
+            wait_for_text(controller, "Minimum(0,6.28,cos(x))=3.14159\r\n", screen, deadline))
             << screen;
     }
 
@@ -72,4 +72,4 @@ TEST(Terminal, EachPromptIsOnScreenBeforeTheProgramWaits)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-} // namespace
+}  // namespace

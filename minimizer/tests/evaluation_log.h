@@ -9,8 +9,7 @@
 // log per test thread. recorded<F> is F with each argument appended to that log.
 std::vector<double>& evaluation_log();
 
-template <double (*F)(double)>
-double recorded(double x)
+template <double (*F)(double)> double recorded(double x)
 {
     evaluation_log().push_back(x);
     return F(x);

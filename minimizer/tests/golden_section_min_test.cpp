@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -39,16 +41,12 @@ std::uint64_t bits(double x)
 
 std::vector<std::uint64_t> bits(const std::vector<double>& xs)
 {
-    std::vector<std::uint64_t> out;
-    out.reserve(xs.size());
-    for (const double x : xs) {
-        out.push_back(bits(x));
-    }
+    std::vector<std::uint64_t> out(xs.size());
+    std::transform(xs.begin(), xs.end(), out.begin(), [](double x) { return bits(x); });
     return out;
 }
 
-template <class Case>
-std::string case_name(const testing::TestParamInfo<Case>& param_info)
+template <class Case> std::string case_name(const testing::TestParamInfo<Case>& param_info)
 {
     return param_info.param.name;
 }
@@ -70,8 +68,8 @@ struct ordinary_case {
     double b;
     objective_fn f;
     std::size_t evaluations;
-    double expected;     // the result ...
-    double within;       // ... to within this distance (0: bit for bit)
+    double expected;  // the result ...
+    double within;    // ... to within this distance (0: bit for bit)
 };
 
 void PrintTo(const ordinary_case& c, std::ostream* os) { *os << c.name; }
@@ -118,10 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         ordinary_case{"nan_everywhere_runs_to_b", 0.0, 6.28, recorded<nan_everywhere>, 43, 6.28,
                       tolerance},
         ordinary_case{"same_sign_infinities", inf, inf, recorded<cosine>, 2, inf, 0.0},
-        ordinary_case{"same_sign_negative_infinities", -inf, -inf, recorded<cosine>, 2, -inf,
-                      0.0},
-        ordinary_case{"rising_at_large_magnitude_ends_by_itself", 1e9, 1e9 + 10.0,
-                      recorded<rising>, 42, 1e9, 0.0}),
+        ordinary_case{"same_sign_negative_infinities", -inf, -inf, recorded<cosine>, 2, -inf, 0.0},
+        ordinary_case{"rising_at_large_magnitude_ends_by_itself", 1e9, 1e9 + 10.0, recorded<rising>,
+                      42, 1e9, 0.0}),
     case_name<ordinary_case>);
 
 // Results worked out once in strict binary64. A multiply-add contracted anywhere in the search,
@@ -146,13 +143,11 @@ TEST_P(PinnedBits, ResultIsBitExact)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PinnedBits,
-    testing::Values(pinned_case{"cos_0_to_6_28", 0.0, 6.28, cosine, 0x1.921fb535977e6p+1},
-                    pinned_case{"parabola_minus_2_2_to_4_4", -2.2, 4.4, parabola,
-                                0x1.33333334c65abp-2},
-                    pinned_case{"parabola_0_1_to_6_38", 0.1, 6.38, parabola,
-                                0x1.3333335cc1039p-2},
-                    pinned_case{"parabola_minus_50_to_50", -50.0, 50.0, parabola,
-                                0x1.3333335434318p-2}),
+    testing::Values(
+        pinned_case{"cos_0_to_6_28", 0.0, 6.28, cosine, 0x1.921fb535977e6p+1},
+        pinned_case{"parabola_minus_2_2_to_4_4", -2.2, 4.4, parabola, 0x1.33333334c65abp-2},
+        pinned_case{"parabola_0_1_to_6_38", 0.1, 6.38, parabola, 0x1.3333335cc1039p-2},
+        pinned_case{"parabola_minus_50_to_50", -50.0, 50.0, parabola, 0x1.3333335434318p-2}),
     case_name<pinned_case>);
 
 TEST(TypicalRun, FirstPointsAreBitExact)
@@ -207,8 +202,9 @@ TEST_P(StuckBracket, EndsSoonAfterNarrowingStopsWithTheBetterEnd)
     const std::size_t narrowing_evaluations = static_cast<std::size_t>(plain.last_narrowing) + 2;
     ASSERT_GE(call.points.size(), narrowing_evaluations);
     EXPECT_LE(call.points.size(), narrowing_evaluations + 8);
-    const std::vector<double> narrowing_points(call.points.begin(),
-                                               call.points.begin() + narrowing_evaluations);
+    const std::vector<double> narrowing_points(
+        call.points.begin(),
+        call.points.begin() + static_cast<std::ptrdiff_t>(narrowing_evaluations));
     plain_prefix.resize(narrowing_evaluations);
     EXPECT_EQ(bits(narrowing_points), bits(plain_prefix));
 
@@ -260,15 +256,15 @@ TEST_P(OverflowingEnds, StayFiniteAndInside)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, OverflowingEnds,
-    testing::Values(overflow_case{"width_of_whole_range", -largest, largest},
-                    overflow_case{"reversed_whole_range", largest, -largest},
-                    overflow_case{"width_just_over_range", -0x1p1023, largest},
-                    overflow_case{"sum_of_equal_largest", largest, largest},
-                    overflow_case{"sum_of_equal_negative_largest", -largest, -largest},
-                    overflow_case{"sum_of_large_ends", 1.5e308, 1.6e308}),
-    case_name<overflow_case>);
+INSTANTIATE_TEST_SUITE_P(Table, OverflowingEnds,
+                         testing::Values(overflow_case{"width_of_whole_range", -largest, largest},
+                                         overflow_case{"reversed_whole_range", largest, -largest},
+                                         overflow_case{"width_just_over_range", -0x1p1023, largest},
+                                         overflow_case{"sum_of_equal_largest", largest, largest},
+                                         overflow_case{"sum_of_equal_negative_largest", -largest,
+                                                       -largest},
+                                         overflow_case{"sum_of_large_ends", 1.5e308, 1.6e308}),
+                         case_name<overflow_case>);
 
 TEST(OverflowingEnds, ResultsWhereTheOverflowIsOnlyInTheSum)
 {
@@ -276,4 +272,4 @@ TEST(OverflowingEnds, ResultsWhereTheOverflowIsOnlyInTheSum)
     EXPECT_EQ(golden_section_min(-largest, -largest, cosine), -largest);
 }
 
-} // namespace
+}  // namespace

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Fails on any finding of: the compiler with -Wall -Wextra -Wpedantic -Wconversion -Wshadow as
+# errors, clang-format (.clang-format), clang-tidy (.clang-tidy) and cppcheck.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-warnings
+cmake -S . -B "$build" -DGOLDEN_WARNINGS_AS_ERRORS=ON
+cmake --build "$build" -j 4
+
+mapfile -t sources < <(git ls-files '*.cpp' '*.h' '*.c')
+mapfile -t units < <(git ls-files '*.cpp')
+
+echo "clang-format: ${#sources[@]} files"
+clang-format --dry-run --Werror "${sources[@]}"
+
+echo "clang-tidy: ${#units[@]} files"
+printf '%s\n' "${units[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet
+
+echo "cppcheck"
+cppcheck --enable=warning,style,performance,portability --error-exitcode=1 --inline-suppr \
+    --std=c++17 --library=googletest --suppress=missingIncludeSystem --quiet \
+    -I minimizer -I minimizer/tests -I app/tests app minimizer bench
+echo "static analysis: no findings"

@@ -1,0 +1,222 @@
+// Randomized properties of golden_section_min over intervals of every kind, from a fixed seed.
+//
+// Bound on evaluations: 2 before the first iteration, at most 1,600 iterations (the backstop),
+// and 2 more where the bracket is stuck: 1,604. For these objectives, which are functions of x,
+// the tighter bound holds too: the plain loop's evaluations up to the last iteration that moved
+// an end, plus 6 iterations that prove the cycle and the 2 evaluations of the ends.
+#include "golden_section_min.h"
+
+#include "evaluation_log.h"
+#include "plain_golden_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t evaluation_bound = 1604;
+constexpr long plain_iteration_limit = 4000;
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// splitmix64: the same sequence on every platform, unlike the standard distributions.
+class random_bits {
+public:
+    explicit random_bits(std::uint64_t seed) : state_(seed) {}
+
+    std::uint64_t next()
+    {
+        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30U)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27U)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31U);
+    }
+
+    std::uint64_t below(std::uint64_t n) { return next() % n; }
+
+private:
+    std::uint64_t state_;
+};
+
+std::uint64_t bits_of(double x)
+{
+    std::uint64_t u = 0;
+    std::memcpy(&u, &x, sizeof u);
+    return u;
+}
+
+double from_bits(std::uint64_t u)
+{
+    double x = 0.0;
+    std::memcpy(&x, &u, sizeof x);
+    return x;
+}
+
+// A finite double of any magnitude, subnormals included, either sign.
+double any_finite(random_bits& rng)
+{
+    const std::uint64_t exponent = rng.below(2047);  // 2047 would be infinity or NaN
+    const std::uint64_t mantissa = rng.next() >> 12U;
+    const std::uint64_t sign = rng.next() >> 63U;
+    return from_bits(sign << 63U | exponent << 52U | mantissa);
+}
+
+double special(random_bits& rng)
+{
+    const double specials[] = {0.0,      -0.0,    inf,          -inf,   nan, DBL_MAX,
+                               -DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 0x1p27, 1e9, -1e9};
+    return specials[rng.below(sizeof specials / sizeof specials[0])];
+}
+
+// The other end: from the same end to the whole range away, in either order.
+double partner(random_bits& rng, double a)
+{
+    switch (rng.below(6)) {
+    case 0: return any_finite(rng);
+    case 1: return a;
+    case 2: {  // a few units in the last place away
+        double b = a;
+        for (std::uint64_t steps = rng.below(12); steps > 0; --steps) {
+            b = std::nextafter(b, inf);
+        }
+        return b;
+    }
+    case 3: return a + std::ldexp(1.0, static_cast<int>(rng.below(80)) - 40);  // width 2^-40..2^39
+    case 4: return -a;
+    default: return special(rng);
+    }
+}
+
+double cosine(double x) { return std::cos(x); }
+double parabola(double x) { return (x - 1e3) * (x - 1e3); }
+double constant(double /*x*/) { return 1.0; }
+double nan_everywhere(double /*x*/) { return nan; }
+double step(double x) { return x < 12345.678 ? 1.0 : 0.0; }
+double bits_hash(double x)  // pseudo-random, but a function of x
+{
+    std::uint64_t u = bits_of(x) * 0x9e3779b97f4a7c15ULL;
+    u ^= u >> 29U;
+    return static_cast<double>(u >> 11U);
+}
+
+struct objective {
+    const char* name;
+    objective_fn f;
+};
+
+const objective objectives[] = {
+    {"cosine", recorded<cosine>},     {"parabola", recorded<parabola>},
+    {"constant", recorded<constant>}, {"nan_everywhere", recorded<nan_everywhere>},
+    {"step", recorded<step>},         {"bits_hash", recorded<bits_hash>},
+};
+
+// Bit for bit, except that NaNs are alike: which of two NaN operands an addition passes on, and
+// so the sign the result has, is the compiler's choice of operand order.
+bool identical(double x, double y)
+{
+    return bits_of(x) == bits_of(y) || (std::isnan(x) && std::isnan(y));
+}
+
+// Whether the first count points of both lists exist and are identical.
+bool same_points(const std::vector<double>& x, const std::vector<double>& y, std::size_t count)
+{
+    if (x.size() < count || y.size() < count) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!identical(x[i], y[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool overflows(double x, double y, double result)
+{
+    return std::isinf(result) && std::isfinite(x) && std::isfinite(y);
+}
+
+// Checks one call against every property; returns a description of the first one broken.
+std::string check(double a, double b, const objective& o)
+{
+    const recorded_call call = record_call(a, b, o.f);
+    if (call.points.size() > evaluation_bound) {
+        return "too many evaluations: " + std::to_string(call.points.size());
+    }
+    if (std::isfinite(a) && std::isfinite(b)) {
+        const double low = std::fmin(a, b);
+        const double high = std::fmax(a, b);
+        if (!(call.result >= low && call.result <= high)) {
+            return "result outside the interval or not finite";
+        }
+    }
+    if (overflows(a, b, b - a)) {
+        return "";  // the arithmetic is not the plain loop's here, on purpose
+    }
+
+    evaluation_log().clear();
+    const plain_run plain = run_plain_loop(a, b, o.f, plain_iteration_limit);
+    const std::vector<double> plain_points = evaluation_log();
+    if (plain.ended_by_width) {
+        if (call.points.size() != plain_points.size() ||
+            !same_points(call.points, plain_points, call.points.size())) {
+            return "evaluation points differ from the plain loop's";
+        }
+        if (!overflows(plain.a, plain.b, plain.a + plain.b) &&
+            !identical(call.result, plain.result)) {
+            return "result differs from the plain loop's";
+        }
+        return "";
+    }
+
+    // The plain loop cycles: the search must stop soon after the bracket did, at the better end.
+    const std::size_t narrowing = static_cast<std::size_t>(plain.last_narrowing) + 2;
+    if (call.points.size() > narrowing + 8) {
+        return "went on too long after the bracket stopped narrowing: " +
+               std::to_string(call.points.size() - narrowing) + " evaluations";
+    }
+    if (!same_points(call.points, plain_points, narrowing)) {
+        return "evaluation points differ from the plain loop's before the cycle";
+    }
+    const double better = o.f(plain.a) <= o.f(plain.b) ? plain.a : plain.b;
+    if (!identical(call.result, better)) {
+        return "result is not the better end of the stuck bracket";
+    }
+    return "";
+}
+
+std::string describe(double a, double b, const objective& o)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "golden_section_min(%a, %a, %s): ", a, b, o.name);
+    return text;
+}
+
+TEST(RandomIntervals, HoldEveryProperty)
+{
+    random_bits rng(20261222);
+    int failures = 0;
+    for (int i = 0; i < 40000 && failures < 10; ++i) {
+        const double a = rng.below(8) == 0 ? special(rng) : any_finite(rng);
+        const double b = partner(rng, a);
+        const bool reversed = rng.below(2) == 0;
+        const double lower = reversed ? b : a;
+        const double upper = reversed ? a : b;
+        const objective& o = objectives[rng.below(sizeof objectives / sizeof objectives[0])];
+        const std::string broken = check(lower, upper, o);
+        if (!broken.empty()) {
+            ADD_FAILURE() << describe(lower, upper, o) << broken;
+            ++failures;
+        }
+    }
+}
+
+}  // namespace
