@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,7 +18,6 @@ struct dialog_case {
     const char* name;
     std::string input;
     std::string expected_output;
-    std::vector<std::string> environment;
 };
 
 void PrintTo(const dialog_case& c, std::ostream* os) { *os << c.name; }
@@ -24,7 +27,7 @@ class Dialog : public testing::TestWithParam<dialog_case> {};
 TEST_P(Dialog, WritesPromptsAndResultLineAndExitsWithZero)
 {
     const dialog_case& c = GetParam();
-    const child_result run = run_child(GOLDEN_MIN_PATH, c.input, c.environment, 10s);
+    const child_result run = run_child(GOLDEN_MIN_PATH, c.input, {}, 10s);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.out, c.expected_output);
     EXPECT_EQ(run.err, "");
@@ -38,40 +41,58 @@ const std::string typical = prompts + "Minimum(0,6.28,cos(x))=3.14159\n";
 INSTANTIATE_TEST_SUITE_P(
     Table, Dialog,
     testing::Values(
-        dialog_case{"typical", "0\n6.28\n", typical, {}},
-        dialog_case{"both_on_one_line", "0 6.28\n", typical, {}},
-        dialog_case{"crlf_line_ends", "0\r\n6.28\r\n", typical, {}},
-        dialog_case{"no_line_end_at_all", "0 6.28", typical, {}},
-        dialog_case{"letter_first", "x\n", unread_bounds, {}},
-        dialog_case{"empty_input", "", unread_bounds, {}},
-        dialog_case{
-            "second_bound_unreadable", "1\nq\n", prompts + "Minimum(1,nan,cos(x))=nan\n", {}},
-        dialog_case{"reversed_ends", "5 1\n", prompts + "Minimum(5,1,cos(x))=3\n", {}},
-        dialog_case{"tie_goes_left", "-1 1\n", prompts + "Minimum(-1,1,cos(x))=-1\n", {}},
-        dialog_case{"large_magnitude_ends_promptly",
-                    "1e9 1000000010\n",
-                    prompts + "Minimum(1e+09,1e+09,cos(x))=1e+09\n",
-                    {}},
-        dialog_case{"zero_to_largest_double",
-                    "0 1.7976931348623157e308\n",
-                    prompts + "Minimum(0,1.79769e+308,cos(x))=1.10759e+308\n",
-                    {}},
-        dialog_case{"width_overflows",
-                    "-1.7976931348623157e308 1.7976931348623157e308\n",
-                    prompts + "Minimum(-1.79769e+308,1.79769e+308,cos(x))=6.24742e+307\n",
-                    {}},
-        dialog_case{"sum_overflows",
-                    "1.5e308 1.6e308\n",
-                    prompts + "Minimum(1.5e+308,1.6e+308,cos(x))=1.54169e+308\n",
-                    {}},
-        dialog_case{"subnormal_ends",
-                    "1e-310 2e-310\n",
-                    prompts + "Minimum(1e-310,2e-310,cos(x))=1.5e-310\n",
-                    {}},
-        dialog_case{"german_locale_keeps_the_point",
-                    "0.5 2.5\n",
-                    prompts + "Minimum(0.5,2.5,cos(x))=2.5\n",
-                    {"LANG=de_DE.UTF-8", "LC_ALL=de_DE.UTF-8", "LC_NUMERIC=de_DE.UTF-8"}}),
+        dialog_case{"typical", "0\n6.28\n", typical},
+        dialog_case{"both_on_one_line", "0 6.28\n", typical},
+        dialog_case{"crlf_line_ends", "0\r\n6.28\r\n", typical},
+        dialog_case{"no_line_end_at_all", "0 6.28", typical},
+        dialog_case{"letter_first", "x\n", unread_bounds},
+        dialog_case{"empty_input", "", unread_bounds},
+        dialog_case{"second_bound_unreadable", "1\nq\n", prompts + "Minimum(1,nan,cos(x))=nan\n"},
+        dialog_case{"reversed_ends", "5 1\n", prompts + "Minimum(5,1,cos(x))=3\n"},
+        dialog_case{"tie_goes_left", "-1 1\n", prompts + "Minimum(-1,1,cos(x))=-1\n"},
+        dialog_case{"large_magnitude_ends_promptly", "1e9 1000000010\n",
+                    prompts + "Minimum(1e+09,1e+09,cos(x))=1e+09\n"},
+        dialog_case{"zero_to_largest_double", "0 1.7976931348623157e308\n",
+                    prompts + "Minimum(0,1.79769e+308,cos(x))=1.10759e+308\n"},
+        dialog_case{"width_overflows", "-1.7976931348623157e308 1.7976931348623157e308\n",
+                    prompts + "Minimum(-1.79769e+308,1.79769e+308,cos(x))=6.24742e+307\n"},
+        dialog_case{"sum_overflows", "1.5e308 1.6e308\n",
+                    prompts + "Minimum(1.5e+308,1.6e+308,cos(x))=1.54169e+308\n"},
+        dialog_case{"subnormal_ends", "1e-310 2e-310\n",
+                    prompts + "Minimum(1e-310,2e-310,cos(x))=1.5e-310\n"}),
     [](const testing::TestParamInfo<dialog_case>& param_info) { return param_info.param.name; });
+
+// A German locale compiled into a folder of the test's own; empty where none can be made.
+std::string german_locale_folder()
+{
+    const std::string folder = testing::TempDir() + "golden_min_locales";
+    const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '" +
+                                folder + "/de_DE.UTF-8' >/dev/null 2>&1";
+    static_cast<void>(std::system(command.c_str()));  // warnings make localedef exit 1
+
+    // Only a locale that really writes a decimal comma makes the test below mean anything.
+    setenv("LOCPATH", folder.c_str(), 1);
+    std::array<char, 16> text{};
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) {
+        std::snprintf(text.data(), text.size(), "%g", 0.5);
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
+    return std::string(text.data()) == "0,5" ? folder : "";
+}
+
+TEST(Dialog, GermanLocaleKeepsTheDecimalPoint)
+{
+    const std::string folder = german_locale_folder();
+    if (folder.empty()) {
+        GTEST_SKIP() << "no German locale could be made with localedef";
+    }
+    const std::vector<std::string> german = {"LOCPATH=" + folder, "LANG=de_DE.UTF-8",
+                                             "LC_ALL=de_DE.UTF-8"};
+    const child_result points = run_child(GOLDEN_MIN_PATH, "0.5 2.5\n", german, 10s);
+    EXPECT_EQ(points.out, prompts + "Minimum(0.5,2.5,cos(x))=2.5\n");
+    const child_result commas = run_child(GOLDEN_MIN_PATH, "0,5 2,5\n", german, 10s);
+    EXPECT_EQ(commas.out, prompts + "Minimum(0,nan,cos(x))=nan\n");
+}
 
 }  // namespace
