@@ -6,6 +6,7 @@
 // an end, plus 6 iterations that prove the cycle and the 2 evaluations of the ends.
 #include "golden_section_min.h"
 
+#include "double_bits.h"
 #include "evaluation_log.h"
 #include "plain_golden_loop.h"
 
@@ -15,7 +16,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -45,20 +45,6 @@ public:
 private:
     std::uint64_t state_;
 };
-
-std::uint64_t bits_of(double x)
-{
-    std::uint64_t u = 0;
-    std::memcpy(&u, &x, sizeof u);
-    return u;
-}
-
-double from_bits(std::uint64_t u)
-{
-    double x = 0.0;
-    std::memcpy(&x, &u, sizeof x);
-    return x;
-}
 
 // A finite double of any magnitude, subnormals included, either sign.
 double any_finite(random_bits& rng)

@@ -1,5 +1,6 @@
 #include "golden_section_min.h"
 
+#include "double_bits.h"
 #include "evaluation_log.h"
 #include "plain_golden_loop.h"
 
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -31,18 +31,12 @@ double falling(double x) { return -x; }
 double rising(double x) { return x; }
 double falling_to_infinity(double x) { return -std::atan(x); }
 
-// Bit patterns, so that NaN points compare equal to themselves and -0 differs from +0.
-std::uint64_t bits(double x)
-{
-    std::uint64_t u = 0;
-    std::memcpy(&u, &x, sizeof u);
-    return u;
-}
+using ::bits_of;
 
-std::vector<std::uint64_t> bits(const std::vector<double>& xs)
+std::vector<std::uint64_t> bits_of(const std::vector<double>& xs)
 {
     std::vector<std::uint64_t> out(xs.size());
-    std::transform(xs.begin(), xs.end(), out.begin(), [](double x) { return bits(x); });
+    std::transform(xs.begin(), xs.end(), out.begin(), [](double x) { return bits_of(x); });
     return out;
 }
 
@@ -91,8 +85,8 @@ TEST_P(OrdinaryRun, MatchesDesignAndPlainLoopPointForPoint)
     plain_run plain{};
     const std::vector<double> expected_points = plain_points(c.a, c.b, c.f, plain);
     ASSERT_TRUE(plain.ended_by_width);
-    EXPECT_EQ(bits(call.points), bits(expected_points));
-    EXPECT_EQ(bits(call.result), bits(plain.result));
+    EXPECT_EQ(bits_of(call.points), bits_of(expected_points));
+    EXPECT_EQ(bits_of(call.result), bits_of(plain.result));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,7 +132,7 @@ class PinnedBits : public testing::TestWithParam<pinned_case> {};
 TEST_P(PinnedBits, ResultIsBitExact)
 {
     const pinned_case& c = GetParam();
-    EXPECT_EQ(bits(golden_section_min(c.a, c.b, c.f)), bits(c.result));
+    EXPECT_EQ(bits_of(golden_section_min(c.a, c.b, c.f)), bits_of(c.result));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,8 +148,8 @@ TEST(TypicalRun, FirstPointsAreBitExact)
 {
     const recorded_call call = record_call(0.0, 6.28, recorded<cosine>);
     ASSERT_EQ(call.points.size(), 43U);
-    EXPECT_EQ(bits(call.points[0]), bits(0x1.330a208137fc8p+1));
-    EXPECT_EQ(bits(call.points[1]), bits(0x1.f0cce9bc38a76p+1));
+    EXPECT_EQ(bits_of(call.points[0]), bits_of(0x1.330a208137fc8p+1));
+    EXPECT_EQ(bits_of(call.points[1]), bits_of(0x1.f0cce9bc38a76p+1));
 }
 
 TEST(TieOnSymmetricInterval, FirstPointsMirrorEachOther)
@@ -206,7 +200,7 @@ TEST_P(StuckBracket, EndsSoonAfterNarrowingStopsWithTheBetterEnd)
         call.points.begin(),
         call.points.begin() + static_cast<std::ptrdiff_t>(narrowing_evaluations));
     plain_prefix.resize(narrowing_evaluations);
-    EXPECT_EQ(bits(narrowing_points), bits(plain_prefix));
+    EXPECT_EQ(bits_of(narrowing_points), bits_of(plain_prefix));
 
     const double better = c.f(plain.a) <= c.f(plain.b) ? plain.a : plain.b;
     EXPECT_EQ(call.result, better);
