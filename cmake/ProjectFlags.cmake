@@ -1,22 +1,42 @@
+# Flags shared by the project's own targets. Each helper target carries the project's prefix,
+# so that a parent project's targets of the same purpose do not collide with them.
+
 # Warnings for every target of the project.
-add_library(project_warnings INTERFACE)
-target_compile_options(project_warnings INTERFACE
+add_library(golden_min_warnings INTERFACE)
+target_compile_options(golden_min_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wconversion -Wshadow
-  $<$<BOOL:${GOLDEN_WARNINGS_AS_ERRORS}>:-Werror>)
+  $<$<BOOL:${GOLDEN_MIN_WARNINGS_AS_ERRORS}>:-Werror>)
 
 # IEEE binary64 with every operation rounded on its own. Target options come after
 # CMAKE_CXX_FLAGS on the command line, so these win over -ffast-math, -Ofast's math part
-# and -ffp-contract=fast given by the user. The link options keep crtfastmath.o (which
-# turns on flush-to-zero for the whole process) out of -ffast-math builds.
-add_library(strict_floating_point INTERFACE)
-target_compile_options(strict_floating_point INTERFACE
+# and -ffp-contract=fast given by the user.
+add_library(golden_min_strict_floating_point INTERFACE)
+target_compile_options(golden_min_strict_floating_point INTERFACE
   -ffp-contract=off -fno-fast-math -fno-unsafe-math-optimizations
   -fno-associative-math -fno-reciprocal-math -fno-finite-math-only
   -fsigned-zeros -ftrapping-math)
-target_link_options(strict_floating_point INTERFACE
+
+# 32-bit x86 compilers keep intermediates in the x87 unit's 80-bit registers, which rounds
+# twice and differently from binary64. SSE2 arithmetic rounds every operation to binary64,
+# so the project needs a CPU with SSE2 there (Pentium 4, Athlon 64 and every later one).
+include(CheckCXXSourceCompiles)
+check_cxx_source_compiles("
+#ifndef __i386__
+#error not 32-bit x86
+#endif
+int main() { return 0; }" GOLDEN_MIN_TARGET_IS_X86_32)
+if(GOLDEN_MIN_TARGET_IS_X86_32)
+  target_compile_options(golden_min_strict_floating_point INTERFACE -msse2 -mfpmath=sse)
+endif()
+
+# The start-up code that -ffast-math links in (crtfastmath.o) turns on flush-to-zero for the
+# whole process; these link options keep it out of the project's programs. -Ofast links it
+# all the same, which is why the program also restores the default environment itself.
+add_library(golden_min_strict_floating_point_link INTERFACE)
+target_link_options(golden_min_strict_floating_point_link INTERFACE
   -fno-fast-math -fno-unsafe-math-optimizations)
 
-if(GOLDEN_SANITIZE)
+if(GOLDEN_MIN_SANITIZE)
   set(sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${sanitizer_flags})
   add_link_options(${sanitizer_flags})

@@ -1,11 +1,16 @@
 #include "golden_section_min.h"
 
+#include <cfloat>
 #include <cmath>
 
 // The search is bit-exact or wrong: the build compiles this file with contraction and
-// value-changing optimisations off, whatever flags are given. Refuse a build that lost them.
+// value-changing optimisations off, whatever flags are given. Refuse a build that lost them,
+// or one whose arithmetic keeps more than binary64 in registers (the x87 unit of 32-bit x86).
 #if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
 #error "golden_section_min.cpp must be compiled without fast-math"
+#endif
+#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+#error "golden_section_min.cpp needs each double operation rounded to double (on x86: SSE2)"
 #endif
 
 namespace {
@@ -31,6 +36,19 @@ constexpr int fixed_iterations_for_cycle = 6;
 // units in the last place, where the width shrinks by whole units instead.
 constexpr int iteration_limit = 1600;
 
+// The objective as the search calls it: a plain function, or a function with its context.
+// Both are called directly, with no further indirection.
+struct plain_objective {
+    objective_fn f;
+    double operator()(double x) const { return f(x); }
+};
+
+struct objective_with_context {
+    double (*f)(double, void*);
+    void* context;
+    double operator()(double x) const { return f(x, context); }
+};
+
 // The working state of one call: the bracket [a, b], its width d = b - a, and the inner points
 // x1 and x2 with the values f1 and f2 of the objective there.
 struct bracket {
@@ -46,12 +64,13 @@ struct bracket {
 double ordinary_point(double a, double /*b*/, double d, double r) { return a + r * d; }
 
 // a + r * (b - a) for finite ends whose width overflowed, formed from the halves, which stay
-// finite and within [a, b].
+// finite and between a and b.
 double halved_point(double a, double b, double /*d*/, double r)
 {
     return (a * 0.5 + r * (b * 0.5 - a * 0.5)) * 2.0;
 }
 
+// Finite ends more than DBL_MAX apart, in either order.
 bool width_overflowed(const bracket& k)
 {
     return std::isinf(k.d) && std::isfinite(k.a) && std::isfinite(k.b);
@@ -65,8 +84,8 @@ double first_point(const bracket& k, double r)
 // One narrowing step, keeping the part in which the lower of the two values lies; ties keep
 // the left part, unordered (NaN) values the right part. The surviving inner point keeps its
 // value, so each step evaluates the objective once. Returns whether an end moved.
-template <double (*place)(double a, double b, double d, double r)>
-bool narrow(bracket& k, objective_fn f, double r1, double r2)
+template <double (*place)(double a, double b, double d, double r), class Objective>
+bool narrow(bracket& k, const Objective& f, double r1, double r2)
 {
     if (k.f1 <= k.f2) {
         const bool moved = k.x2 != k.b;
@@ -99,16 +118,14 @@ double midpoint(double a, double b)
 }
 
 // The end with the lower value; the lower end on a tie; a NaN value loses, as in the search.
-double better_end(double a, double b, objective_fn f)
+template <class Objective> double better_end(double a, double b, const Objective& f)
 {
     const double value_at_a = f(a);
     const double value_at_b = f(b);
     return value_at_a <= value_at_b ? a : b;
 }
 
-}  // namespace
-
-double golden_section_min(double a, double b, objective_fn f)
+template <class Objective> double search(double a, double b, const Objective& f)
 {
     // r1 comes to one unit in the last place below the double nearest (3 - sqrt 5) / 2;
     // r1 + r2 is exactly 1, so points placed symmetrically stay symmetric.
@@ -123,9 +140,10 @@ double golden_section_min(double a, double b, objective_fn f)
     k.f2 = f(k.x2);
 
     // Finite ends more than DBL_MAX apart: each step shrinks the width by r2, and
-    // 2 * DBL_MAX * r2 * r2 < DBL_MAX, so this takes at most two steps.
+    // 2 * DBL_MAX * r2 * r2 < DBL_MAX, so this takes at most two steps. Reversed ends, whose
+    // width is negative (-infinity here), run no step, however far apart they are.
     int iterations = 0;
-    while (width_overflowed(k)) {
+    while (k.d > 0.0 && width_overflowed(k)) {
         narrow<halved_point>(k, f, r1, r2);
         ++iterations;
     }
@@ -152,4 +170,16 @@ double golden_section_min(double a, double b, objective_fn f)
         }
     }
     return midpoint(k.a, k.b);
+}
+
+}  // namespace
+
+double golden_section_min(double a, double b, objective_fn f)
+{
+    return search(a, b, plain_objective{f});
+}
+
+double golden_section_min(double a, double b, double (*f)(double x, void* context), void* context)
+{
+    return search(a, b, objective_with_context{f, context});
 }

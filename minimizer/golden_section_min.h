@@ -1,22 +1,71 @@
 #ifndef GOLDEN_SECTION_MIN_H
 #define GOLDEN_SECTION_MIN_H
 
+// golden_section_min: golden-section search for the abscissa of the least value of a function
+// of one real variable on a closed interval.
+//
+// What it does
+//   Narrows the bracket [a, b] by the golden ratio, one evaluation of f per step, until it is
+//   narrower than 2e-8 (an absolute width), and returns the midpoint of the final bracket.
+//   Ties keep the left part; a NaN value of f keeps the right part. Reversed or equal ends,
+//   and brackets already narrower than 2e-8, cost two evaluations and return (a + b) / 2.
+//
+// Guarantees
+//   - It always returns, after at most 1,604 evaluations of f. Where neighbouring doubles are
+//     2e-8 or more apart and the bracket stops narrowing, it returns whichever of the two ends
+//     has the lower value (the lower end on a tie, the upper one where the lower value is NaN),
+//     eight evaluations after the bracket last narrowed.
+//   - For finite a and b the result is finite and lies between them, even where b - a or
+//     a + b would overflow.
+//   - Bit-exact IEEE binary64 arithmetic, each operation rounded on its own, the same on every
+//     target and whatever flags the caller compiles with: the arithmetic is compiled into the
+//     library, and this header holds none of it.
+//   - All three forms below evaluate f at the same points, in the same order, and return the
+//     same bits, for the same values of f.
+//   - No allocation, no exceptions of its own, no state kept between calls: calls may be
+//     nested (f may itself call golden_section_min) and made on several threads at once.
+//
+// Preconditions
+//   - f must be callable (not null), and may throw; nothing is left behind if it does.
+//   - The default floating-point environment: rounding to nearest, subnormals kept. A program
+//     that GCC links with -ffast-math or -Ofast turns on flush-to-zero at start-up (on x86 and
+//     ARM), and subnormal ends or points then give other results.
+
+#include <memory>
+#include <type_traits>
+
 // A function of one real variable; whatever it needs must be fixed when it is chosen.
 using objective_fn = double (*)(double);
 
-// Golden-section search for the abscissa of the least value of f on [a, b].
-//
-// Narrows the bracket [a, b] by the golden ratio, one evaluation of f per step, until it is
-// narrower than 2e-8 (an absolute width), and returns the midpoint of the final bracket.
-// Ties keep the left part; a NaN value of f keeps the right part. Reversed or equal ends,
-// and brackets already narrower than 2e-8, cost two evaluations and return (a + b) / 2.
-//
-// Guarantees: it always returns, after at most 1,604 evaluations of f. Where neighbouring
-// doubles are 2e-8 or more apart and the bracket stops narrowing, it returns whichever of
-// the two ends has the lower value (the lower end on a tie). For finite a and b the result
-// is finite, even where b - a or a + b would overflow. Bit-exact IEEE double arithmetic,
-// each operation rounded on its own; no allocation, no state kept between calls.
-// f must not be null.
 double golden_section_min(double a, double b, objective_fn f);
+
+// The same search for an objective with parameters: each evaluation is f(x, context).
+double golden_section_min(double a, double b, double (*f)(double x, void* context), void* context);
+
+namespace golden_min::detail {
+
+template <class Callable> double call_through_context(double x, void* context)
+{
+    return (*static_cast<Callable*>(context))(x);
+}
+
+template <class Objective>
+constexpr bool is_callable_objective = std::is_invocable_r_v<double, Objective&, double> &&
+                                       !std::is_convertible_v<Objective, objective_fn>;
+
+}  // namespace golden_min::detail
+
+// The same search for any callable that takes a double and returns a double: a capturing
+// lambda, a function object. It is called by reference, never copied, and nothing is allocated.
+// (Callables that convert to a plain function pointer, such as lambdas without captures, take
+// the first form.)
+template <class Objective,
+          std::enable_if_t<golden_min::detail::is_callable_objective<Objective>, int> = 0>
+double golden_section_min(double a, double b, Objective&& f)
+{
+    using callable = std::remove_reference_t<Objective>;
+    void* const context = const_cast<void*>(static_cast<const void*>(std::addressof(f)));
+    return golden_section_min(a, b, golden_min::detail::call_through_context<callable>, context);
+}
 
 #endif

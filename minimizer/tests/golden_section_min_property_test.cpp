@@ -1,14 +1,11 @@
-// Randomized properties of golden_section_min over intervals of every kind, from a fixed seed.
-//
-// Bound on evaluations: 2 before the first iteration, at most 1,600 iterations (the backstop),
-// and 2 more where the bracket is stuck: 1,604. For these objectives, which are functions of x,
-// the tighter bound holds too: the plain loop's evaluations up to the last iteration that moved
-// an end, plus 6 iterations that prove the cycle and the 2 evaluations of the ends.
+// Randomized properties of golden_section_min over intervals of every kind, from a fixed seed:
+// every magnitude, sign and width, in either order, equal, infinite and NaN ends, over six
+// objectives. check_search_properties says what each call must show.
 #include "golden_section_min.h"
 
 #include "double_bits.h"
 #include "evaluation_log.h"
-#include "plain_golden_loop.h"
+#include "search_properties.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +19,6 @@
 
 namespace {
 
-constexpr std::size_t evaluation_bound = 1604;
-constexpr long plain_iteration_limit = 4000;
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -104,81 +99,6 @@ const objective objectives[] = {
     {"step", recorded<step>},         {"bits_hash", recorded<bits_hash>},
 };
 
-// Bit for bit, except that NaNs are alike: which of two NaN operands an addition passes on, and
-// so the sign the result has, is the compiler's choice of operand order.
-bool identical(double x, double y)
-{
-    return bits_of(x) == bits_of(y) || (std::isnan(x) && std::isnan(y));
-}
-
-// Whether the first count points of both lists exist and are identical.
-bool same_points(const std::vector<double>& x, const std::vector<double>& y, std::size_t count)
-{
-    if (x.size() < count || y.size() < count) {
-        return false;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!identical(x[i], y[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool overflows(double x, double y, double result)
-{
-    return std::isinf(result) && std::isfinite(x) && std::isfinite(y);
-}
-
-// Checks one call against every property; returns a description of the first one broken.
-std::string check(double a, double b, const objective& o)
-{
-    const recorded_call call = record_call(a, b, o.f);
-    if (call.points.size() > evaluation_bound) {
-        return "too many evaluations: " + std::to_string(call.points.size());
-    }
-    if (std::isfinite(a) && std::isfinite(b)) {
-        const double low = std::fmin(a, b);
-        const double high = std::fmax(a, b);
-        if (!(call.result >= low && call.result <= high)) {
-            return "result outside the interval or not finite";
-        }
-    }
-    if (overflows(a, b, b - a)) {
-        return "";  // the arithmetic is not the plain loop's here, on purpose
-    }
-
-    evaluation_log().clear();
-    const plain_run plain = run_plain_loop(a, b, o.f, plain_iteration_limit);
-    const std::vector<double> plain_points = evaluation_log();
-    if (plain.ended_by_width) {
-        if (call.points.size() != plain_points.size() ||
-            !same_points(call.points, plain_points, call.points.size())) {
-            return "evaluation points differ from the plain loop's";
-        }
-        if (!overflows(plain.a, plain.b, plain.a + plain.b) &&
-            !identical(call.result, plain.result)) {
-            return "result differs from the plain loop's";
-        }
-        return "";
-    }
-
-    // The plain loop cycles: the search must stop soon after the bracket did, at the better end.
-    const std::size_t narrowing = static_cast<std::size_t>(plain.last_narrowing) + 2;
-    if (call.points.size() > narrowing + 8) {
-        return "went on too long after the bracket stopped narrowing: " +
-               std::to_string(call.points.size() - narrowing) + " evaluations";
-    }
-    if (!same_points(call.points, plain_points, narrowing)) {
-        return "evaluation points differ from the plain loop's before the cycle";
-    }
-    const double better = o.f(plain.a) <= o.f(plain.b) ? plain.a : plain.b;
-    if (!identical(call.result, better)) {
-        return "result is not the better end of the stuck bracket";
-    }
-    return "";
-}
-
 std::string describe(double a, double b, const objective& o)
 {
     char text[160];
@@ -197,7 +117,7 @@ TEST(RandomIntervals, HoldEveryProperty)
         const double lower = reversed ? b : a;
         const double upper = reversed ? a : b;
         const objective& o = objectives[rng.below(sizeof objectives / sizeof objectives[0])];
-        const std::string broken = check(lower, upper, o);
+        const std::string broken = check_search_properties(lower, upper, o.f);
         if (!broken.empty()) {
             ADD_FAILURE() << describe(lower, upper, o) << broken;
             ++failures;

@@ -30,6 +30,7 @@ double nan_everywhere(double /*x*/) { return std::numeric_limits<double>::quiet_
 double falling(double x) { return -x; }
 double rising(double x) { return x; }
 double falling_to_infinity(double x) { return -std::atan(x); }
+double nan_at_zero(double x) { return x == 0.0 ? std::numeric_limits<double>::quiet_NaN() : 1.0; }
 
 using ::bits_of;
 
@@ -112,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
         ordinary_case{"same_sign_infinities", inf, inf, recorded<cosine>, 2, inf, 0.0},
         ordinary_case{"same_sign_negative_infinities", -inf, -inf, recorded<cosine>, 2, -inf, 0.0},
         ordinary_case{"rising_at_large_magnitude_ends_by_itself", 1e9, 1e9 + 10.0, recorded<rising>,
-                      42, 1e9, 0.0}),
+                      42, 1e9, 0.0},
+        // The last steps, watched for a stuck bracket, end on a width of exactly 2e-8 or more.
+        ordinary_case{"last_steps_keep_a_width_at_the_tolerance", -3252292.0134769576, 0.0,
+                      recorded<falling>, 71, 0.0, tolerance}),
     case_name<ordinary_case>);
 
 // Results worked out once in strict binary64. A multiply-add contracted anywhere in the search,
@@ -160,14 +164,45 @@ TEST(TieOnSymmetricInterval, FirstPointsMirrorEachOther)
     EXPECT_LT(call.result, -1.0 + tolerance);
 }
 
-TEST(ReversedEnds, EvaluatesBetweenTheEnds)
+// ---------------------------------------------------------------------------------------
+// b < a: no iteration at any magnitude, two evaluations between the ends, and their midpoint.
+
+struct reversed_case {
+    const char* name;
+    double a;
+    double b;
+    double midpoint;
+};
+
+void PrintTo(const reversed_case& c, std::ostream* os) { *os << c.name; }
+
+class ReversedEnds : public testing::TestWithParam<reversed_case> {};
+
+TEST_P(ReversedEnds, EvaluateTwiceBetweenTheEndsAndReturnTheMidpoint)
 {
-    const recorded_call call = record_call(5.0, 1.0, recorded<cosine>);
-    for (const double x : call.points) {
-        EXPECT_GT(x, 1.0);
-        EXPECT_LT(x, 5.0);
+    const reversed_case& c = GetParam();
+    for (const objective_fn f : {recorded<cosine>, recorded<falling>, recorded<nan_everywhere>}) {
+        const recorded_call call = record_call(c.a, c.b, f);
+        ASSERT_EQ(call.points.size(), 2U);
+        for (const double x : call.points) {
+            EXPECT_TRUE(x >= c.b && x <= c.a) << x;
+        }
+        EXPECT_EQ(bits_of(call.result), bits_of(c.midpoint));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReversedEnds,
+    testing::Values(reversed_case{"small", 5.0, 1.0, 3.0},
+                    reversed_case{"subnormal", 4e-323, 1e-323, 0x1.4p-1072},
+                    reversed_case{"one_unit_apart", 1.0 + 0x1p-52, 1.0, 1.0},
+                    reversed_case{"large_magnitude", 1000000010.0, 1e9, 1000000005.0},
+                    reversed_case{"opposite_signs", 1e200, -3e200, -1e200},
+                    reversed_case{"width_overflows", 1e308, -1e308, 0.0},
+                    reversed_case{"width_overflows_unevenly", 1.5e308, -1e308, 2.5e307},
+                    reversed_case{"whole_double_range", largest, -largest, 0.0},
+                    reversed_case{"sum_overflows", largest, 1.5e308, largest * 0.5 + 0.75e308}),
+    case_name<reversed_case>);
 
 // ---------------------------------------------------------------------------------------
 // Where neighbouring doubles are 2e-8 or more apart, the plain loop can cycle for ever.
@@ -177,42 +212,45 @@ struct stuck_case {
     double a;
     double b;
     objective_fn f;
+    std::size_t evaluations;  // up to the last narrowing, 6 iterations proving the cycle, 2 ends
+    double result;
 };
 
 void PrintTo(const stuck_case& c, std::ostream* os) { *os << c.name; }
 
 class StuckBracket : public testing::TestWithParam<stuck_case> {};
 
-TEST_P(StuckBracket, EndsSoonAfterNarrowingStopsWithTheBetterEnd)
+TEST_P(StuckBracket, EndsEightEvaluationsAfterNarrowingStopsWithTheBetterEnd)
 {
     const stuck_case& c = GetParam();
     plain_run plain{};
-    std::vector<double> plain_prefix = plain_points(c.a, c.b, c.f, plain);
+    std::vector<double> expected_points = plain_points(c.a, c.b, c.f, plain);
     ASSERT_FALSE(plain.ended_by_width) << "not a cycling case";
 
     const recorded_call call = record_call(c.a, c.b, c.f);
+    EXPECT_EQ(call.points.size(), c.evaluations);
+    EXPECT_EQ(bits_of(call.result), bits_of(c.result));
 
-    // The same points as the plain loop up to the cycle, then a few more.
-    const std::size_t narrowing_evaluations = static_cast<std::size_t>(plain.last_narrowing) + 2;
-    ASSERT_GE(call.points.size(), narrowing_evaluations);
-    EXPECT_LE(call.points.size(), narrowing_evaluations + 8);
-    const std::vector<double> narrowing_points(
-        call.points.begin(),
-        call.points.begin() + static_cast<std::ptrdiff_t>(narrowing_evaluations));
-    plain_prefix.resize(narrowing_evaluations);
-    EXPECT_EQ(bits_of(narrowing_points), bits_of(plain_prefix));
-
+    // The plain loop's points up to six iterations past its last narrowing, then the two ends.
+    expected_points.resize(static_cast<std::size_t>(plain.last_narrowing) + 2 + 6);
+    expected_points.push_back(plain.a);
+    expected_points.push_back(plain.b);
+    EXPECT_EQ(bits_of(call.points), bits_of(expected_points));
     const double better = c.f(plain.a) <= c.f(plain.b) ? plain.a : plain.b;
-    EXPECT_EQ(call.result, better);
+    EXPECT_EQ(bits_of(call.result), bits_of(better));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StuckBracket,
-    testing::Values(stuck_case{"cos_near_1e9", 1e9, 1000000010.0, recorded<cosine>},
-                    stuck_case{"cos_0_to_largest", 0.0, largest, recorded<cosine>},
-                    stuck_case{"falling_at_2_pow_30", 0x1p30, 0x1p30 + 1.0, recorded<falling>},
-                    stuck_case{"constant_to_infinity", 0.0, inf, recorded<constant>},
-                    stuck_case{"falling_to_infinity", 0.0, inf, recorded<falling_to_infinity>}),
+    testing::Values(
+        stuck_case{"cos_near_1e9", 1e9, 1000000010.0, recorded<cosine>, 48, 0x1.dcd650148379dp+29},
+        stuck_case{"cos_0_to_largest", 0.0, largest, recorded<cosine>, 86, 0x1.3b735fc948ffp+1023},
+        stuck_case{"falling_at_2_pow_30", 0x1p30, 0x1p30 + 1.0, recorded<falling>, 41,
+                   0x1.00000003ffffep+30},
+        stuck_case{"constant_to_infinity", 0.0, inf, recorded<constant>, 10, 0.0},
+        stuck_case{"falling_to_infinity", 0.0, inf, recorded<falling_to_infinity>, 10, inf},
+        // The upper end wins where the value at the lower end is NaN, as in the search itself.
+        stuck_case{"nan_at_lower_end", 0.0, inf, recorded<nan_at_zero>, 10, inf}),
     case_name<stuck_case>);
 
 TEST(StuckBracket, InfiniteUpperEndWithFiniteValueThereReturnsIt)
@@ -220,6 +258,56 @@ TEST(StuckBracket, InfiniteUpperEndWithFiniteValueThereReturnsIt)
     EXPECT_EQ(golden_section_min(0.0, inf, constant), 0.0);
     EXPECT_EQ(golden_section_min(0.0, inf, falling_to_infinity), inf);
 }
+
+// ---------------------------------------------------------------------------------------
+// Objectives whose value at a point changes from call to call: no cycle can be proved, and the
+// backstop of 1,600 iterations (1,604 evaluations) bounds the search all the same.
+
+thread_local std::uint64_t calls_so_far = 0;
+
+std::uint64_t next_call()
+{
+    std::uint64_t z = ++calls_so_far * 0x9e3779b97f4a7c15ULL;
+    z ^= z >> 31U;
+    return z * 0xbf58476d1ce4e5b9ULL;
+}
+
+double five_ties_then_a_drop(double /*x*/) { return next_call() % 7 < 5 ? 1.0 : 0.0; }
+double coin_per_call(double /*x*/) { return static_cast<double>(next_call() >> 63U); }
+double distance_to_zero_plus_coin(double x) { return std::fabs(x) + coin_per_call(x); }
+
+struct changing_case {
+    const char* name;
+    double a;
+    double b;
+    objective_fn f;
+};
+
+void PrintTo(const changing_case& c, std::ostream* os) { *os << c.name; }
+
+class ChangingObjective : public testing::TestWithParam<changing_case> {};
+
+TEST_P(ChangingObjective, StaysWithinTheEvaluationBoundAndTheInterval)
+{
+    const changing_case& c = GetParam();
+    for (int run = 0; run < 50; ++run) {
+        const recorded_call call = record_call(c.a, c.b, c.f);
+        EXPECT_LE(call.points.size(), 1604U);
+        EXPECT_TRUE(call.result >= c.a && call.result <= c.b) << call.result;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChangingObjective,
+    testing::Values(
+        changing_case{"ties_on_whole_range", -largest, largest, recorded<five_ties_then_a_drop>},
+        changing_case{"coin_on_whole_range", -largest, largest, recorded<coin_per_call>},
+        changing_case{"towards_zero_from_largest", 0.0, largest,
+                      recorded<distance_to_zero_plus_coin>},
+        changing_case{"coin_near_1e9", 1e9, 1000000010.0, recorded<coin_per_call>},
+        changing_case{"ties_near_2_pow_60", 0x1p60, 0x1p60 + 0x1p14,
+                      recorded<five_ties_then_a_drop>}),
+    case_name<changing_case>);
 
 // ---------------------------------------------------------------------------------------
 // Finite ends whose width or sum leaves the double range.

@@ -1,0 +1,144 @@
+#include "search_properties.h"
+
+#include "double_bits.h"
+#include "evaluation_log.h"
+#include "plain_golden_loop.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Far more than any bracket that narrows needs; a plain loop still running then cycles.
+constexpr long plain_iteration_limit = 4000;
+
+// After the last iteration that narrowed the bracket: six that leave it fixed prove the cycle,
+// then the two ends are evaluated afresh.
+constexpr std::size_t iterations_proving_cycle = 6;
+
+bool same_points(const std::vector<double>& x, const std::vector<double>& y)
+{
+    if (x.size() != y.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (!identical(x[i], y[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool overflows(double x, double y, double result)
+{
+    return std::isinf(result) && std::isfinite(x) && std::isfinite(y);
+}
+
+// (a + b) * 0.5, or from the halves where the sum of finite ends overflows.
+double expected_midpoint(double a, double b)
+{
+    return overflows(a, b, a + b) ? a * 0.5 + b * 0.5 : (a + b) * 0.5;
+}
+
+std::string check_stays_inside(double a, double b, const recorded_call& call)
+{
+    if (!std::isfinite(a) || !std::isfinite(b)) {
+        return "";
+    }
+    const double low = std::fmin(a, b);
+    const double high = std::fmax(a, b);
+    if (!(call.result >= low && call.result <= high)) {
+        return "result outside the interval or not finite";
+    }
+    for (const double x : call.points) {
+        if (!(x >= low && x <= high)) {
+            return "evaluation point outside the interval or not finite";
+        }
+    }
+    return "";
+}
+
+// b < a: no iteration, two evaluations, and the midpoint of the ends as given.
+std::string check_reversed(double a, double b, const recorded_call& call,
+                           const std::vector<double>& plain_points)
+{
+    if (call.points.size() != 2) {
+        return "reversed ends made " + std::to_string(call.points.size()) + " evaluations";
+    }
+    if (!overflows(a, b, b - a) && !same_points(call.points, plain_points)) {
+        return "reversed ends evaluated other points than the plain loop";
+    }
+    if (!identical(call.result, expected_midpoint(a, b))) {
+        return "reversed ends did not return their midpoint";
+    }
+    return "";
+}
+
+std::string check_ended_by_width(const recorded_call& call, const plain_run& plain,
+                                 const std::vector<double>& plain_points)
+{
+    if (!same_points(call.points, plain_points)) {
+        return "evaluation points differ from the plain loop's";
+    }
+    if (!identical(call.result, expected_midpoint(plain.a, plain.b))) {
+        return "result differs from the plain loop's";
+    }
+    return "";
+}
+
+// The plain loop cycles: the search follows it up to six iterations past its last narrowing,
+// then evaluates the two ends and returns the better one.
+std::string check_cycle_ended(const recorded_call& call, const plain_run& plain,
+                              std::vector<double> plain_points, objective_fn f)
+{
+    const std::size_t followed =
+        static_cast<std::size_t>(plain.last_narrowing) + 2 + iterations_proving_cycle;
+    if (call.points.size() != followed + 2) {
+        return "stuck bracket: " + std::to_string(call.points.size()) + " evaluations, not " +
+               std::to_string(followed + 2);
+    }
+    plain_points.resize(followed);
+    plain_points.push_back(plain.a);
+    plain_points.push_back(plain.b);
+    if (!same_points(call.points, plain_points)) {
+        return "stuck bracket: other points than the plain loop's, then its two ends";
+    }
+    const double better = f(plain.a) <= f(plain.b) ? plain.a : plain.b;
+    if (!identical(call.result, better)) {
+        return "result is not the better end of the stuck bracket";
+    }
+    return "";
+}
+
+}  // namespace
+
+bool identical(double x, double y)
+{
+    return bits_of(x) == bits_of(y) || (std::isnan(x) && std::isnan(y));
+}
+
+std::string check_search_properties(double a, double b, objective_fn f)
+{
+    const recorded_call call = record_call(a, b, f);
+    if (call.points.size() > evaluation_bound) {
+        return "too many evaluations: " + std::to_string(call.points.size());
+    }
+    std::string broken = check_stays_inside(a, b, call);
+    if (!broken.empty()) {
+        return broken;
+    }
+
+    evaluation_log().clear();
+    const plain_run plain = run_plain_loop(a, b, f, plain_iteration_limit);
+    const std::vector<double> plain_points = evaluation_log();
+    if (b < a) {
+        return check_reversed(a, b, call, plain_points);
+    }
+    if (overflows(a, b, b - a)) {
+        return "";  // the arithmetic is not the plain loop's here, on purpose
+    }
+    if (plain.ended_by_width) {
+        return check_ended_by_width(call, plain, plain_points);
+    }
+    return check_cycle_ended(call, plain, plain_points, f);
+}
