@@ -22,6 +22,10 @@ double read_bound(const char* prompt)
     return bound;
 }
 
+// A NaN result prints as "nan" on every platform: the sign of a NaN that the arithmetic makes
+// is the processor's (x86 sets it, ARM does not), and "%lg" would show it as "-nan".
+double printable_result(double x) { return std::isnan(x) ? std::fabs(x) : x; }
+
 }  // namespace
 
 int main()
@@ -33,6 +37,6 @@ int main()
     const double a = read_bound("Input a=");
     const double b = read_bound("Input b=");
     const double x = golden_section_min(a, b, cosine);
-    std::printf("Minimum(%lg,%lg,cos(x))=%lg\n", a, b, x);
+    std::printf("Minimum(%lg,%lg,cos(x))=%lg\n", a, b, printable_result(x));
     return 0;
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-sanitize
 # Not with -Werror: GCC 12 warns falsely (maybe-uninitialized) inside <regex> under ASan.
-cmake -S . -B "$build" -DGOLDEN_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLDEN_WARNINGS_AS_ERRORS=OFF
+cmake -S . -B "$build" -DGOLDEN_MIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLDEN_MIN_WARNINGS_AS_ERRORS=OFF
 cmake --build "$build" -j 4
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

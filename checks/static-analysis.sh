@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-warnings
-cmake -S . -B "$build" -DGOLDEN_WARNINGS_AS_ERRORS=ON
+cmake -S . -B "$build" -DGOLDEN_MIN_WARNINGS_AS_ERRORS=ON
 cmake --build "$build" -j 4
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' '*.c')

@@ -41,3 +41,10 @@ if(GOLDEN_MIN_SANITIZE)
   add_compile_options(${sanitizer_flags})
   add_link_options(${sanitizer_flags})
 endif()
+
+# The fuzzing build: coverage for libFuzzer and both sanitizers in every target; the fuzzer
+# itself links libFuzzer's main.
+if(GOLDEN_MIN_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -80,17 +80,28 @@ int drain(int fd, std::string& text)
     return -1;
 }
 
-// Feeds the input and collects both outputs until the child closes them or the deadline.
-bool exchange(int in_fd, int out_fd, int err_fd, const std::string& input, child_result& result,
-              steady::time_point deadline)
+// Feeds each reply once its awaited text is on standard output (so a reply held back shows
+// whether the program wrote its prompt before waiting), and collects both outputs until the
+// child closes them or the deadline passes.
+bool exchange(int in_fd, int out_fd, int err_fd, const std::vector<dialog_step>& steps,
+              child_result& result, steady::time_point deadline)
 {
+    std::size_t step = 0;
     std::size_t written = 0;
-    if (input.empty()) {
+    const auto step_ready = [&] {
+        return step < steps.size() && result.out.find(steps[step].awaited) != std::string::npos;
+    };
+    while (step < steps.size() && steps[step].reply.empty() && step_ready()) {
+        ++step;
+    }
+    if (step == steps.size()) {
         close(in_fd);
         in_fd = -1;
     }
     while (out_fd >= 0 || err_fd >= 0) {
-        std::array<pollfd, 3> fds{{{in_fd, POLLOUT, 0}, {out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}}};
+        const int writable_fd = in_fd >= 0 && step_ready() ? in_fd : -1;
+        std::array<pollfd, 3> fds{
+            {{writable_fd, POLLOUT, 0}, {out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}}};
         const int ready = poll(fds.data(), fds.size(), milliseconds_left(deadline));
         if (ready == 0) {
             for (const int fd : {in_fd, out_fd, err_fd}) {
@@ -103,10 +114,15 @@ bool exchange(int in_fd, int out_fd, int err_fd, const std::string& input, child
         if (ready < 0) {
             continue;
         }
-        if (in_fd >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
-            const ssize_t n = write(in_fd, input.data() + written, input.size() - written);
+        if (writable_fd >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+            const std::string& reply = steps[step].reply;
+            const ssize_t n = write(in_fd, reply.data() + written, reply.size() - written);
             written += n > 0 ? static_cast<std::size_t>(n) : 0;
-            if (n < 0 || written == input.size()) {  // done, or the child stopped reading
+            if (written == reply.size()) {
+                ++step;
+                written = 0;
+            }
+            if (n < 0 || step == steps.size()) {  // done, or the child stopped reading
                 close(in_fd);
                 in_fd = -1;
             }
@@ -145,6 +161,13 @@ child_result run_child(const std::string& program, const std::string& input,
                        const std::vector<std::string>& environment_changes,
                        std::chrono::milliseconds timeout)
 {
+    return run_dialog(program, {{"", input}}, environment_changes, timeout);
+}
+
+child_result run_dialog(const std::string& program, const std::vector<dialog_step>& steps,
+                        const std::vector<std::string>& environment_changes,
+                        std::chrono::milliseconds timeout)
+{
     // A child that stops reading early must not kill the test with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> env = merged_environment(environment_changes);
@@ -173,7 +196,7 @@ child_result run_child(const std::string& program, const std::string& input,
 
     child_result result{"", "", -1, false};
     const steady::time_point deadline = steady::now() + timeout;
-    if (!exchange(in[1], out[0], err[0], input, result, deadline)) {
+    if (!exchange(in[1], out[0], err[0], steps, result, deadline)) {
         result.timed_out = true;
         kill(pid, SIGKILL);
     }

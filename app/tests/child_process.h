@@ -19,4 +19,17 @@ child_result run_child(const std::string& program, const std::string& input,
                        const std::vector<std::string>& environment_changes,
                        std::chrono::milliseconds timeout);
 
+// One turn of a dialog: once the awaited text has appeared on standard output, the reply is
+// written to standard input. Standard input stays open, and nothing is written, until then.
+struct dialog_step {
+    std::string awaited;
+    std::string reply;
+};
+
+// Runs the program as run_child does, answering each step in turn; standard input is closed
+// after the last reply.
+child_result run_dialog(const std::string& program, const std::vector<dialog_step>& steps,
+                        const std::vector<std::string>& environment_changes,
+                        std::chrono::milliseconds timeout);
+
 #endif

@@ -6,8 +6,10 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -59,39 +61,77 @@ INSTANTIATE_TEST_SUITE_P(
         dialog_case{"sum_overflows", "1.5e308 1.6e308\n",
                     prompts + "Minimum(1.5e+308,1.6e+308,cos(x))=1.54169e+308\n"},
         dialog_case{"subnormal_ends", "1e-310 2e-310\n",
-                    prompts + "Minimum(1e-310,2e-310,cos(x))=1.5e-310\n"}),
+                    prompts + "Minimum(1e-310,2e-310,cos(x))=1.5e-310\n"},
+        // A NaN result is "nan" on every processor; the bounds print as read.
+        dialog_case{"infinite_ends_of_both_signs", "-inf inf\n",
+                    prompts + "Minimum(-inf,inf,cos(x))=nan\n"},
+        dialog_case{"negative_nan_read", "-nan 1\n", prompts + "Minimum(-nan,1,cos(x))=nan\n"}),
     [](const testing::TestParamInfo<dialog_case>& param_info) { return param_info.param.name; });
 
-// A German locale compiled into a folder of the test's own; empty where none can be made.
-std::string german_locale_folder()
+// With standard output a pipe the C library buffers it in full: each prompt must still be
+// flushed before the program waits on a standard input that stays open with nothing to read.
+TEST(Dialog, EachPromptReachesAPipeBeforeTheProgramWaits)
 {
-    const std::string folder = testing::TempDir() + "golden_min_locales";
-    const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '" +
-                                folder + "/de_DE.UTF-8' >/dev/null 2>&1";
-    static_cast<void>(std::system(command.c_str()));  // warnings make localedef exit 1
-
-    // Only a locale that really writes a decimal comma makes the test below mean anything.
-    setenv("LOCPATH", folder.c_str(), 1);
-    std::array<char, 16> text{};
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) {
-        std::snprintf(text.data(), text.size(), "%g", 0.5);
-    }
-    std::setlocale(LC_NUMERIC, "C");
-    unsetenv("LOCPATH");
-    return std::string(text.data()) == "0,5" ? folder : "";
+    const child_result run =
+        run_dialog(GOLDEN_MIN_PATH, {{"Input a=", "0\n"}, {"Input b=", "6.28\n"}}, {}, 10s);
+    EXPECT_FALSE(run.timed_out) << "output so far: " << run.out;
+    EXPECT_EQ(run.out, typical);
+    EXPECT_EQ(run.exit_status, 0);
 }
 
-TEST(Dialog, GermanLocaleKeepsTheDecimalPoint)
-{
-    const std::string folder = german_locale_folder();
-    if (folder.empty()) {
-        GTEST_SKIP() << "no German locale could be made with localedef";
+// A German locale compiled into a temporary folder of the test's own, removed afterwards.
+class GermanLocale : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = testing::TempDir() + "golden_min_locale_XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            GTEST_SKIP() << "no temporary folder";
+        }
+        folder_ = pattern;
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + folder_ + "/de_DE.UTF-8' >/dev/null 2>&1";
+        static_cast<void>(std::system(command.c_str()));  // warnings make localedef exit 1
+        if (!writes_decimal_comma()) {
+            GTEST_SKIP() << "no German locale could be made with localedef";
+        }
     }
-    const std::vector<std::string> german = {"LOCPATH=" + folder, "LANG=de_DE.UTF-8",
-                                             "LC_ALL=de_DE.UTF-8"};
-    const child_result points = run_child(GOLDEN_MIN_PATH, "0.5 2.5\n", german, 10s);
+
+    void TearDown() override
+    {
+        if (!folder_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder_, ignored);
+        }
+    }
+
+    std::vector<std::string> environment() const
+    {
+        return {"LOCPATH=" + folder_, "LANG=de_DE.UTF-8", "LC_ALL=de_DE.UTF-8"};
+    }
+
+private:
+    // Only a locale that really writes a decimal comma makes the test mean anything.
+    bool writes_decimal_comma() const
+    {
+        setenv("LOCPATH", folder_.c_str(), 1);
+        std::array<char, 16> text{};
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) {
+            std::snprintf(text.data(), text.size(), "%g", 0.5);
+        }
+        std::setlocale(LC_NUMERIC, "C");
+        unsetenv("LOCPATH");
+        return std::string(text.data()) == "0,5";
+    }
+
+    std::string folder_;
+};
+
+TEST_F(GermanLocale, KeepsTheDecimalPoint)
+{
+    const child_result points = run_child(GOLDEN_MIN_PATH, "0.5 2.5\n", environment(), 10s);
     EXPECT_EQ(points.out, prompts + "Minimum(0.5,2.5,cos(x))=2.5\n");
-    const child_result commas = run_child(GOLDEN_MIN_PATH, "0,5 2,5\n", german, 10s);
+    const child_result commas = run_child(GOLDEN_MIN_PATH, "0,5 2,5\n", environment(), 10s);
     EXPECT_EQ(commas.out, prompts + "Minimum(0,nan,cos(x))=nan\n");
 }
 

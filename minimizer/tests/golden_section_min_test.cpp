@@ -145,7 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         pinned_case{"cos_0_to_6_28", 0.0, 6.28, cosine, 0x1.921fb535977e6p+1},
         pinned_case{"parabola_minus_2_2_to_4_4", -2.2, 4.4, parabola, 0x1.33333334c65abp-2},
         pinned_case{"parabola_0_1_to_6_38", 0.1, 6.38, parabola, 0x1.3333335cc1039p-2},
-        pinned_case{"parabola_minus_50_to_50", -50.0, 50.0, parabola, 0x1.3333335434318p-2}),
+        pinned_case{"parabola_minus_50_to_50", -50.0, 50.0, parabola, 0x1.3333335434318p-2},
+        // Subnormals kept as subnormals: a process with flush-to-zero (the start-up code that
+        // -ffast-math links in) reads these ends as zeros.
+        pinned_case{"subnormal_ends", 1e-310, 2e-310, rising, 0x0.01b9cd129594p-1022}),
     case_name<pinned_case>);
 
 TEST(TypicalRun, FirstPointsAreBitExact)

@@ -1,0 +1,103 @@
+// libFuzzer target for golden_section_min. The fuzzer picks the bit patterns of both ends and an
+// objective from a small family, with its parameters; every call must hold everything the
+// randomized property test checks, against the unguarded loop. A broken property aborts.
+//
+// Input: 8 bytes each for a, b, and two parameters p and q (bit patterns of doubles), one byte
+// for the kind of objective and one for its level count (and, for a step, where it is NaN);
+// missing bytes read as zero.
+#include "golden_section_min.h"
+
+#include "double_bits.h"
+#include "evaluation_log.h"
+#include "search_properties.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+enum class kind : std::uint8_t {
+    levelled_cosine,    // cos(x) rounded down to one of a few levels: many ties
+    levelled_parabola,  // (x - p)^2 likewise
+    nan_region,         // NaN on [p, q], |x - p| elsewhere
+    step,               // one value below p, another from p on; either may be NaN
+    bits_hash,          // a hash of the bits of x, seeded by p, with few distinct values
+    linear,             // p * x: falling or rising, and stuck brackets at large magnitudes
+    count
+};
+
+// The objective of the current input. An objective_fn carries no context, and the fuzzer runs
+// one input at a time.
+struct objective_parameters {
+    kind k;
+    double p;
+    double q;
+    double levels;
+    std::uint8_t flags;
+};
+
+objective_parameters current{};
+
+double levelled(double y) { return std::floor(y * current.levels); }
+
+double fuzzed_objective(double x)
+{
+    switch (current.k) {
+    case kind::levelled_cosine: return levelled(std::cos(x));
+    case kind::levelled_parabola: return levelled((x - current.p) * (x - current.p));
+    case kind::nan_region: return x >= current.p && x <= current.q ? nan : std::fabs(x - current.p);
+    case kind::step: {
+        const double below = (current.flags & 1U) != 0 ? nan : 1.0;
+        const double from_p_on = (current.flags & 2U) != 0 ? nan : 0.0;
+        return x < current.p ? below : from_p_on;
+    }
+    case kind::bits_hash: {
+        std::uint64_t h = (bits_of(x) ^ bits_of(current.p)) * 0x9e3779b97f4a7c15ULL;
+        h ^= h >> 29U;
+        return static_cast<double>(h % (static_cast<std::uint64_t>(current.levels) + 1U));
+    }
+    case kind::linear:
+    case kind::count: break;
+    }
+    return current.p * x;
+}
+
+double read_double(const std::array<std::uint8_t, 34>& bytes, std::size_t at)
+{
+    std::uint64_t u = 0;
+    std::memcpy(&u, bytes.data() + at, sizeof u);
+    return from_bits(u);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::array<std::uint8_t, 34> bytes{};
+    std::memcpy(bytes.data(), data, size < bytes.size() ? size : bytes.size());
+    const double a = read_double(bytes, 0);
+    const double b = read_double(bytes, 8);
+    current.p = read_double(bytes, 16);
+    current.q = read_double(bytes, 24);
+    current.k = static_cast<kind>(bytes[32] % static_cast<std::uint8_t>(kind::count));
+    current.levels = 1.0 + bytes[33] % 64;
+    current.flags = bytes[33];
+
+    const std::string broken = check_search_properties(a, b, recorded<fuzzed_objective>);
+    if (!broken.empty()) {
+        std::fprintf(
+            stderr, "golden_section_min(%a, %a), objective %d (p %a, q %a, levels %g): %s\n", a, b,
+            static_cast<int>(current.k), current.p, current.q, current.levels, broken.c_str());
+        std::abort();
+    }
+    return 0;
+}
