@@ -1,37 +1,11 @@
 /* The same dialog and search written as a plain C program: the yardstick for the start-up and
- * run cost of golden_min (compare the two under valgrind --tool=callgrind). */
+ * run cost of golden_min (compare the two under valgrind --tool=callgrind). Its search has no
+ * guards: it hangs on ends such as 1e9 and 1000000010, so it is built only for the counts
+ * (bench/count_instructions.sh), never by default. */
+#include "unguarded_search.h"
+
 #include <math.h>
 #include <stdio.h>
-
-static double search(double a, double b, double (*f)(double))
-{
-    const double s = sqrt(5.0);
-    const double r1 = (3.0 - s) * 0.5;
-    const double r2 = (s - 1.0) * 0.5;
-    double d = b - a;
-    double x1 = a + r1 * d;
-    double x2 = a + r2 * d;
-    double f1 = f(x1);
-    double f2 = f(x2);
-    while (d >= 2e-8) {
-        if (f1 <= f2) {
-            b = x2;
-            x2 = x1;
-            f2 = f1;
-            d = b - a;
-            x1 = a + r1 * d;
-            f1 = f(x1);
-        } else {
-            a = x1;
-            x1 = x2;
-            f1 = f2;
-            d = b - a;
-            x2 = a + r2 * d;
-            f2 = f(x2);
-        }
-    }
-    return (a + b) * 0.5;
-}
 
 int main(void)
 {
@@ -47,6 +21,6 @@ int main(void)
     if (scanf("%lg", &b) != 1) {
         b = NAN;
     }
-    printf("Minimum(%lg,%lg,cos(x))=%lg\n", a, b, search(a, b, cos));
+    printf("Minimum(%lg,%lg,cos(x))=%lg\n", a, b, unguarded_search(a, b, cos));
     return 0;
 }

@@ -1,7 +1,11 @@
-// One search of the cosine on [0, 6.28], and the same 43 cosine evaluations called bare, each in
-// a function of its own, so that callgrind can count the instructions of both:
-//   valgrind --tool=callgrind --toggle-collect=run_search --toggle-collect=run_bare_evaluations
+// One search of the cosine on [0, 6.28] three ways, each in a function of its own, so that
+// callgrind can count the instructions of each:
+//   run_search             golden_section_min, with its guards;
+//   run_unguarded_search   the same loop with no guard, compiled the same way;
+//   run_bare_evaluations   the 43 cosine evaluations of that search, called bare.
+// bench/count_instructions.sh runs it under valgrind --tool=callgrind --toggle-collect=NAME.
 #include "golden_section_min.h"
+#include "unguarded_search.h"
 
 #include <array>
 #include <cmath>
@@ -31,6 +35,11 @@ extern "C" __attribute__((noinline)) double run_search()
     return golden_section_min(0.0, 6.28, cosine);
 }
 
+extern "C" __attribute__((noinline)) double run_unguarded_search()
+{
+    return unguarded_search(0.0, 6.28, cosine);
+}
+
 extern "C" __attribute__((noinline)) double run_bare_evaluations()
 {
     double sum = 0.0;
@@ -44,7 +53,9 @@ int main()
 {
     golden_section_min(0.0, 6.28, recording_cosine);
     const double x = run_search();
+    const double unguarded_x = run_unguarded_search();
     const double sum = run_bare_evaluations();
-    std::printf("%zu evaluations, minimum at %.17g (checksum %.17g)\n", point_count, x, sum);
-    return point_count == 43 ? 0 : 1;
+    std::printf("%zu evaluations, minimum at %.17g (unguarded %.17g, checksum %.17g)\n",
+                point_count, x, unguarded_x, sum);
+    return point_count == 43 && x == unguarded_x ? 0 : 1;
 }

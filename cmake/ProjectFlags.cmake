@@ -11,10 +11,15 @@ target_compile_options(golden_min_warnings INTERFACE
 # CMAKE_CXX_FLAGS on the command line, so these win over -ffast-math, -Ofast's math part
 # and -ffp-contract=fast given by the user.
 add_library(golden_min_strict_floating_point INTERFACE)
+set(gnu_compiler "$<OR:$<COMPILE_LANG_AND_ID:C,GNU>,$<COMPILE_LANG_AND_ID:CXX,GNU>>")
 target_compile_options(golden_min_strict_floating_point INTERFACE
-  -ffp-contract=off -fno-fast-math -fno-unsafe-math-optimizations
-  -fno-associative-math -fno-reciprocal-math -fno-finite-math-only
-  -fsigned-zeros -ftrapping-math)
+  -ffp-contract=off -fno-fast-math -fno-associative-math -fno-reciprocal-math
+  -fno-finite-math-only -fsigned-zeros
+  $<${gnu_compiler}:-fno-unsafe-math-optimizations> $<${gnu_compiler}:-ftrapping-math>)
+# The last two for GCC only: -ftrapping-math is its default, which -ffast-math undoes. Clang's
+# default is the opposite, and there either option treats every operation as one that may trap,
+# which keeps sqrt(5) from being folded and costs the search 6% more instructions, for the same
+# results; its -fno-fast-math already undoes every part of -ffast-math.
 
 # 32-bit x86 compilers keep intermediates in the x87 unit's 80-bit registers, which rounds
 # twice and differently from binary64. SSE2 arithmetic rounds every operation to binary64,

@@ -83,9 +83,10 @@ double first_point(const bracket& k, double r)
 
 // One narrowing step, keeping the part in which the lower of the two values lies; ties keep
 // the left part, unordered (NaN) values the right part. The surviving inner point keeps its
-// value, so each step evaluates the objective once. Returns whether an end moved.
+// value, so each step evaluates the objective once. Returns whether an end moved. Always
+// inlined: as a call of its own, the bracket would live in memory instead of registers.
 template <double (*place)(double a, double b, double d, double r), class Objective>
-bool narrow(bracket& k, const Objective& f, double r1, double r2)
+[[gnu::always_inline]] inline bool narrow(bracket& k, const Objective& f, double r1, double r2)
 {
     if (k.f1 <= k.f2) {
         const bool moved = k.x2 != k.b;
