@@ -13,8 +13,21 @@ mapfile -t units < <(git ls-files '*.cpp')
 echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run --Werror "${sources[@]}"
 
+# Files outside this build's compile database (the fuzzer needs Clang, the consumers are projects
+# of their own) are checked with the project's include folders.
+in_database=()
+outside_database=()
+for unit in "${units[@]}"; do
+    if grep -q "\"file\": \"$PWD/$unit\"" "$build/compile_commands.json"; then
+        in_database+=("$unit")
+    else
+        outside_database+=("$unit")
+    fi
+done
 echo "clang-tidy: ${#units[@]} files"
-printf '%s\n' "${units[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet
+printf '%s\n' "${in_database[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet
+printf '%s\n' "${outside_database[@]}" | xargs -P "$(nproc)" -I{} clang-tidy --quiet {} -- \
+    -std=c++17 -I minimizer -I minimizer/tests
 
 echo "cppcheck"
 cppcheck --enable=warning,style,performance,portability --error-exitcode=1 --inline-suppr \

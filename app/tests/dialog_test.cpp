@@ -105,14 +105,14 @@ protected:
         }
     }
 
-    std::vector<std::string> environment() const
+    [[nodiscard]] std::vector<std::string> environment() const
     {
         return {"LOCPATH=" + folder_, "LANG=de_DE.UTF-8", "LC_ALL=de_DE.UTF-8"};
     }
 
 private:
     // Only a locale that really writes a decimal comma makes the test mean anything.
-    bool writes_decimal_comma() const
+    [[nodiscard]] bool writes_decimal_comma() const
     {
         setenv("LOCPATH", folder_.c_str(), 1);
         std::array<char, 16> text{};

@@ -63,11 +63,11 @@ int main()
     double on_first_thread = 0.0;
     double on_second_thread = 0.0;
     std::thread first([&] {
-        on_first_thread = golden_section_min(-2.2, 4.4, [](double x) { return std::fabs(x - 0.3); });
+        on_first_thread =
+            golden_section_min(-2.2, 4.4, [](double x) { return std::fabs(x - 0.3); });
     });
-    std::thread second([&] {
-        on_second_thread = golden_section_min(-2.2, 4.4, distance_to_context, &vertex);
-    });
+    std::thread second(
+        [&] { on_second_thread = golden_section_min(-2.2, 4.4, distance_to_context, &vertex); });
     first.join();
     second.join();
     expect("first of two threads", on_first_thread);

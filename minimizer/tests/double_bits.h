@@ -1,8 +1,10 @@
 #ifndef DOUBLE_BITS_H
 #define DOUBLE_BITS_H
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 // The bit pattern of a double: compared so, NaN equals itself and -0 differs from +0.
 inline std::uint64_t bits_of(double x)
@@ -10,6 +12,13 @@ inline std::uint64_t bits_of(double x)
     std::uint64_t u = 0;
     std::memcpy(&u, &x, sizeof u);
     return u;
+}
+
+inline std::vector<std::uint64_t> bits_of(const std::vector<double>& xs)
+{
+    std::vector<std::uint64_t> out(xs.size());
+    std::transform(xs.begin(), xs.end(), out.begin(), [](double x) { return bits_of(x); });
+    return out;
 }
 
 inline double from_bits(std::uint64_t u)

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -31,15 +30,6 @@ double falling(double x) { return -x; }
 double rising(double x) { return x; }
 double falling_to_infinity(double x) { return -std::atan(x); }
 double nan_at_zero(double x) { return x == 0.0 ? std::numeric_limits<double>::quiet_NaN() : 1.0; }
-
-using ::bits_of;
-
-std::vector<std::uint64_t> bits_of(const std::vector<double>& xs)
-{
-    std::vector<std::uint64_t> out(xs.size());
-    std::transform(xs.begin(), xs.end(), out.begin(), [](double x) { return bits_of(x); });
-    return out;
-}
 
 template <class Case> std::string case_name(const testing::TestParamInfo<Case>& param_info)
 {

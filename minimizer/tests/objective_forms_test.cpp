@@ -30,15 +30,6 @@ double logged_cosine(double x, void* context)
     return std::cos(x);
 }
 
-std::vector<std::uint64_t> bits_of_all(const std::vector<double>& xs)
-{
-    std::vector<std::uint64_t> out;
-    for (const double x : xs) {
-        out.push_back(bits_of(x));
-    }
-    return out;
-}
-
 struct interval {
     const char* name;
     double a;
@@ -63,8 +54,8 @@ TEST_P(EveryForm, EvaluatesTheSamePointsAndReturnsTheSameBits)
         return std::cos(x);
     });
 
-    EXPECT_EQ(bits_of_all(context_points), bits_of_all(plain.points));
-    EXPECT_EQ(bits_of_all(lambda_points), bits_of_all(plain.points));
+    EXPECT_EQ(bits_of(context_points), bits_of(plain.points));
+    EXPECT_EQ(bits_of(lambda_points), bits_of(plain.points));
     EXPECT_EQ(bits_of(context_result), bits_of(plain.result));
     EXPECT_EQ(bits_of(lambda_result), bits_of(plain.result));
 }
@@ -131,7 +122,7 @@ TEST(NestedCalls, InnerSearchesLeaveTheOuterOneUntouched)
     });
 
     EXPECT_EQ(bits_of(outer), bits_of(outer_alone.result));
-    EXPECT_EQ(bits_of_all(outer_points), bits_of_all(outer_alone.points));
+    EXPECT_EQ(bits_of(outer_points), bits_of(outer_alone.points));
     ASSERT_EQ(inner_results.size(), outer_alone.points.size());
     for (const double inner : inner_results) {
         EXPECT_EQ(bits_of(inner), bits_of(inner_alone));
@@ -159,8 +150,8 @@ TEST(Threads, SearchesAtOnceGiveWhatTheyGiveAlone)
     std::thread two(searches, 1.0, std::ref(second));
     one.join();
     two.join();
-    EXPECT_EQ(bits_of_all(first), bits_of_all(alone_first));
-    EXPECT_EQ(bits_of_all(second), bits_of_all(alone_second));
+    EXPECT_EQ(bits_of(first), bits_of(alone_first));
+    EXPECT_EQ(bits_of(second), bits_of(alone_second));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "evaluation_log.h"
 #include "plain_golden_loop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -50,10 +51,9 @@ std::string check_stays_inside(double a, double b, const recorded_call& call)
     if (!(call.result >= low && call.result <= high)) {
         return "result outside the interval or not finite";
     }
-    for (const double x : call.points) {
-        if (!(x >= low && x <= high)) {
-            return "evaluation point outside the interval or not finite";
-        }
+    const auto outside = [low, high](double x) { return !(x >= low && x <= high); };
+    if (std::any_of(call.points.begin(), call.points.end(), outside)) {
+        return "evaluation point outside the interval or not finite";
     }
     return "";
 }
