@@ -9,7 +9,8 @@ install(TARGETS golden_min golden_min_minimizer
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   PUBLIC_HEADER DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/golden_min")
-install(FILES app/golden_min.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+configure_file(app/golden_min.1.in "${PROJECT_BINARY_DIR}/golden_min.1" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/golden_min.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 
 install(EXPORT golden_min_targets
   NAMESPACE golden_min::

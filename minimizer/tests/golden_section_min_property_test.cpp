@@ -99,6 +99,40 @@ const objective objectives[] = {
     {"step", recorded<step>},         {"bits_hash", recorded<bits_hash>},
 };
 
+// The objectives whose values need no libm, so that they are the same on every target.
+const objective exact_objectives[] = {
+    {"parabola", recorded<parabola>},
+    {"constant", recorded<constant>},
+    {"nan_everywhere", recorded<nan_everywhere>},
+    {"step", recorded<step>},
+    {"bits_hash", recorded<bits_hash>},
+};
+
+struct interval {
+    double lower;
+    double upper;
+};
+
+interval random_interval(random_bits& rng)
+{
+    const double a = rng.below(8) == 0 ? special(rng) : any_finite(rng);
+    const double b = partner(rng, a);
+    return rng.below(2) == 0 ? interval{b, a} : interval{a, b};
+}
+
+template <std::size_t n> const objective& pick(random_bits& rng, const objective (&from)[n])
+{
+    return from[rng.below(n)];
+}
+
+// Folds the bits of x into a digest; every NaN counts as one pattern, since the sign of a NaN
+// that the arithmetic makes is the processor's.
+std::uint64_t folded(std::uint64_t digest, double x)
+{
+    const std::uint64_t bits = std::isnan(x) ? 0x7ff8000000000000ULL : bits_of(x);
+    return (digest ^ bits) * 0x100000001b3ULL;
+}
+
 std::string describe(double a, double b, const objective& o)
 {
     char text[160];
@@ -111,18 +145,33 @@ TEST(RandomIntervals, HoldEveryProperty)
     random_bits rng(20261222);
     int failures = 0;
     for (int i = 0; i < 40000 && failures < 10; ++i) {
-        const double a = rng.below(8) == 0 ? special(rng) : any_finite(rng);
-        const double b = partner(rng, a);
-        const bool reversed = rng.below(2) == 0;
-        const double lower = reversed ? b : a;
-        const double upper = reversed ? a : b;
-        const objective& o = objectives[rng.below(sizeof objectives / sizeof objectives[0])];
-        const std::string broken = check_search_properties(lower, upper, o.f);
+        const interval ends = random_interval(rng);
+        const objective& o = pick(rng, objectives);
+        const std::string broken = check_search_properties(ends.lower, ends.upper, o.f);
         if (!broken.empty()) {
-            ADD_FAILURE() << describe(lower, upper, o) << broken;
+            ADD_FAILURE() << describe(ends.lower, ends.upper, o) << broken;
             ++failures;
         }
     }
+}
+
+// Every evaluation point and result of 100,000 searches, folded into one digest worked out on
+// x86-64: the same on every target and under any flags. A compiler that keeps intermediates
+// in wider registers (the x87 unit of 32-bit x86) or contracts a multiply-add changes it.
+TEST(RandomIntervals, GiveTheSameBitsOnEveryTarget)
+{
+    random_bits rng(20261223);
+    std::uint64_t digest = 0xcbf29ce484222325ULL;
+    for (int i = 0; i < 100000; ++i) {
+        const interval ends = random_interval(rng);
+        const recorded_call call =
+            record_call(ends.lower, ends.upper, pick(rng, exact_objectives).f);
+        for (const double x : call.points) {
+            digest = folded(digest, x);
+        }
+        digest = folded(digest, call.result);
+    }
+    EXPECT_EQ(digest, 0x12dd88ad9688b6d9ULL);
 }
 
 }  // namespace
