@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -166,9 +167,7 @@ TEST(RandomIntervals, GiveTheSameBitsOnEveryTarget)
         const interval ends = random_interval(rng);
         const recorded_call call =
             record_call(ends.lower, ends.upper, pick(rng, exact_objectives).f);
-        for (const double x : call.points) {
-            digest = folded(digest, x);
-        }
+        digest = std::accumulate(call.points.begin(), call.points.end(), digest, folded);
         digest = folded(digest, call.result);
     }
     EXPECT_EQ(digest, 0x12dd88ad9688b6d9ULL);
