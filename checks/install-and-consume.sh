@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 build=build-install
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-hostile="-O3 -march=native -ffp-contract=fast -ffast-math"
+source checks/hostile-flags.sh
 
 cmake -S . -B "$build" -DBUILD_TESTING=OFF
 cmake --build "$build" -j 4
@@ -21,7 +21,7 @@ consume() {  # consume NAME [CMAKE ARGUMENTS...]: builds and runs one consumer
     local name=$1
     shift
     echo "== consumer: $name"
-    cmake -S "checks/consumers/$name" -B "$work/$name" -DCMAKE_CXX_FLAGS="$hostile" "$@"
+    cmake -S "checks/consumers/$name" -B "$work/$name" -DCMAKE_CXX_FLAGS="$hostile_flags $native_flags" "$@"
     cmake --build "$work/$name" -j 4
     "$work/$name/consumer"
 }

@@ -5,8 +5,7 @@
 # floating-point results. GoogleTest is built from the sources that libgtest-dev installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-hostile="-O3 -ffp-contract=fast -ffast-math"
-native="-march=native"
+source checks/hostile-flags.sh
 gtest_sources=/usr/src/googletest
 
 # build_and_test NAME FLAGS [CMAKE ARGUMENTS...]: once with FLAGS only, once with FLAGS and the
@@ -18,8 +17,8 @@ build_and_test() {
     for variant in default hostile; do
         build=build-$name-$variant
         all_flags=$flags
-        [ "$variant" = hostile ] && all_flags="$flags $hostile"
-        [ "$variant" = hostile ] && [ "$name" != arm64 ] && all_flags="$all_flags $native"
+        [ "$variant" = hostile ] && all_flags="$flags $hostile_flags"
+        [ "$variant" = hostile ] && [ "$name" != arm64 ] && all_flags="$all_flags $native_flags"
         echo "== $name, $variant flags:$all_flags"
         cmake -S . -B "$build" -DCMAKE_CXX_FLAGS="$all_flags" -DCMAKE_C_FLAGS="$all_flags" "$@"
         cmake --build "$build" -j 4

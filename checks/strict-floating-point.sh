@@ -9,7 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-hostile-flags
-flags="-O3 -march=native -ffp-contract=fast -ffast-math"
+source checks/hostile-flags.sh
+flags="$hostile_flags $native_flags"
 cmake -S . -B "$build" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags"
 cmake --build "$build" -j 4
 ctest --test-dir "$build" --output-on-failure --no-tests=error
