@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A NaN result is "nan" on every processor; the bounds print as read.
         dialog_case{"infinite_ends_of_both_signs", "-inf inf\n",
                     prompts + "Minimum(-inf,inf,cos(x))=nan\n"},
+        dialog_case{"infinite_lower_end", "-inf 0\n", prompts + "Minimum(-inf,0,cos(x))=nan\n"},
+        dialog_case{"infinite_upper_end", "0 inf\n", prompts + "Minimum(0,inf,cos(x))=inf\n"},
         dialog_case{"negative_nan_read", "-nan 1\n", prompts + "Minimum(-nan,1,cos(x))=nan\n"}),
     [](const testing::TestParamInfo<dialog_case>& param_info) { return param_info.param.name; });
 

@@ -1,10 +1,12 @@
 // libFuzzer target for golden_section_min. The fuzzer picks the bit patterns of both ends and an
 // objective from a small family, with its parameters; every call must hold everything the
-// randomized property test checks, against the unguarded loop. A broken property aborts.
+// randomized property test checks, against the unguarded loop, or, for an objective whose
+// minimizer p is known, end near p. A broken property aborts.
 //
 // Input: 8 bytes each for a, b, and two parameters p and q (bit patterns of doubles), one byte
 // for the kind of objective and one for its level count (and, for a step, where it is NaN);
-// missing bytes read as zero.
+// for a known minimizer p, two more give the exponents of its slopes (their mantissas come from
+// the last two bytes before them); missing bytes read as zero.
 #include "golden_section_min.h"
 
 #include "double_bits.h"
@@ -32,6 +34,7 @@ enum class kind : std::uint8_t {
     step,               // one value below p, another from p on; either may be NaN
     bits_hash,          // a hash of the bits of x, seeded by p, with few distinct values
     linear,             // p * x: falling or rising, and stuck brackets at large magnitudes
+    known_minimizer,    // falls up to p and rises after it, with slopes from 2^-20 to 2^21
     count
 };
 
@@ -66,12 +69,13 @@ double fuzzed_objective(double x)
         return static_cast<double>(h % (static_cast<std::uint64_t>(current.levels) + 1U));
     }
     case kind::linear:
+    case kind::known_minimizer:
     case kind::count: break;
     }
     return current.p * x;
 }
 
-double read_double(const std::array<std::uint8_t, 34>& bytes, std::size_t at)
+double read_double(const std::array<std::uint8_t, 36>& bytes, std::size_t at)
 {
     std::uint64_t u = 0;
     std::memcpy(&u, bytes.data() + at, sizeof u);
@@ -82,7 +86,7 @@ double read_double(const std::array<std::uint8_t, 34>& bytes, std::size_t at)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::array<std::uint8_t, 34> bytes{};
+    std::array<std::uint8_t, 36> bytes{};
     std::memcpy(bytes.data(), data, size < bytes.size() ? size : bytes.size());
     const double a = read_double(bytes, 0);
     const double b = read_double(bytes, 8);
@@ -92,7 +96,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     current.levels = 1.0 + bytes[33] % 64;
     current.flags = bytes[33];
 
-    const std::string broken = check_search_properties(a, b, recorded<fuzzed_objective>);
+    std::string broken;
+    if (current.k == kind::known_minimizer) {
+        if (!(std::isfinite(a) && std::isfinite(b) && a <= current.p && current.p <= b)) {
+            return 0;
+        }
+        const double falling = std::ldexp(1.0 + bytes[33] / 256.0, bytes[34] % 41 - 20);
+        const double rising = std::ldexp(1.0 + bytes[32] / 256.0, bytes[35] % 41 - 20);
+        broken = check_finds_minimizer(a, b, v_shape{current.p, falling, rising});
+    } else {
+        broken = check_search_properties(a, b, recorded<fuzzed_objective>);
+    }
     if (!broken.empty()) {
         std::fprintf(
             stderr, "golden_section_min(%a, %a), objective %d (p %a, q %a, levels %g): %s\n", a, b,

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <ios>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -156,9 +157,70 @@ TEST(RandomIntervals, HoldEveryProperty)
     }
 }
 
+// A magnitude 2^e with e from low to high - 1, times a mantissa in [1, 2).
+double magnitude(random_bits& rng, int low, int high)
+{
+    const double mantissa = 1.0 + static_cast<double>(rng.next() >> 11U) * 0x1p-53;
+    const int exponent = low + static_cast<int>(rng.below(static_cast<std::uint64_t>(high - low)));
+    return std::ldexp(mantissa, exponent) * (exponent == 1023 ? 0.5 : 1.0);
+}
+
+double random_sign(random_bits& rng) { return rng.below(2) == 0 ? 1.0 : -1.0; }
+
+struct v_case {
+    interval ends;
+    v_shape v;
+};
+
+// An interval of any magnitude with its minimizer p inside: straddling zero with |p| from 2^-20
+// to 2^20; on one side of zero; or with p as large as the ends.
+v_case random_v_case(random_bits& rng)
+{
+    const v_shape slopes{0.0, magnitude(rng, -20, 21), magnitude(rng, -20, 21)};
+    const double p = random_sign(rng) * magnitude(rng, -20, 21);
+    switch (rng.below(3)) {
+    case 0: {  // straddling zero
+        const double reach = magnitude(rng, 21, 1024);
+        const double other = magnitude(rng, 21, 1024);
+        return {{-reach, other}, {p, slopes.falling_slope, slopes.rising_slope}};
+    }
+    case 1: {  // one side of zero, ends of any magnitude around p
+        const double low =
+            std::fabs(p) * (1.0 - std::ldexp(1.0, -1 - static_cast<int>(rng.below(50))));
+        const double high = std::fabs(p) + magnitude(rng, -40, 1023);
+        const interval ends = p > 0 ? interval{low, high} : interval{-high, -low};
+        return {ends, {p, slopes.falling_slope, slopes.rising_slope}};
+    }
+    default: {  // p as large as the ends
+        const double end = magnitude(rng, -30, 1023);
+        const double inside = end * (0.25 + 0.5 * static_cast<double>(rng.below(1000)) / 1000.0);
+        const double sign = random_sign(rng);
+        const interval ends = sign > 0 ? interval{-end * 0.5, end} : interval{-end, end * 0.5};
+        return {ends, {sign * inside * 0.5, slopes.falling_slope, slopes.rising_slope}};
+    }
+    }
+}
+
+TEST(KnownMinimizer, IsFoundOnIntervalsOfEveryMagnitude)
+{
+    random_bits rng(20261224);
+    int failures = 0;
+    for (int i = 0; i < 20000 && failures < 10; ++i) {
+        const v_case c = random_v_case(rng);
+        const std::string broken = check_finds_minimizer(c.ends.lower, c.ends.upper, c.v);
+        if (!broken.empty()) {
+            ADD_FAILURE() << "golden_section_min(" << std::hexfloat << c.ends.lower << ", "
+                          << c.ends.upper << ") for p " << c.v.p << ", slopes " << c.v.falling_slope
+                          << " and " << c.v.rising_slope << ": " << broken;
+            ++failures;
+        }
+    }
+}
+
 // Every evaluation point and result of 100,000 searches, folded into one digest worked out on
-// x86-64: the same on every target and under any flags. A compiler that keeps intermediates
-// in wider registers (the x87 unit of 32-bit x86) or contracts a multiply-add changes it.
+// x86-64 (1,988 of them place their inner points afresh where the plain loop lost their order): the
+// same on every target and under any flags. A compiler that keeps intermediates in wider registers
+// (the x87 unit of 32-bit x86) or contracts a multiply-add changes it.
 TEST(RandomIntervals, GiveTheSameBitsOnEveryTarget)
 {
     random_bits rng(20261223);
@@ -170,7 +232,7 @@ TEST(RandomIntervals, GiveTheSameBitsOnEveryTarget)
         digest = std::accumulate(call.points.begin(), call.points.end(), digest, folded);
         digest = folded(digest, call.result);
     }
-    EXPECT_EQ(digest, 0x12dd88ad9688b6d9ULL);
+    EXPECT_EQ(digest, 0x9f81a67c8e648e72ULL);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "double_bits.h"
 #include "evaluation_log.h"
 #include "plain_golden_loop.h"
+#include "search_properties.h"
 
 #include <gtest/gtest.h>
 
@@ -248,13 +249,169 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StuckBracket, InfiniteUpperEndWithFiniteValueThereReturnsIt)
 {
+    EXPECT_TRUE(std::isnan(golden_section_min(-inf, 0.0, cosine)));
     EXPECT_EQ(golden_section_min(0.0, inf, constant), 0.0);
     EXPECT_EQ(golden_section_min(0.0, inf, falling_to_infinity), inf);
 }
 
+// A NaN value sends the bracket right, in the search as in its stuck ending: with ends 1e9 and
+// the next double, a value of 0 at a and NaN at b, the plain loop itself ends on b.
+double zero_then_nan(double x) { return x == 1e9 ? 0.0 : std::numeric_limits<double>::quiet_NaN(); }
+
+TEST(StuckBracket, NanValueSendsTheBracketRight)
+{
+    const double next = std::nextafter(1e9, inf);
+    plain_run plain{};
+    plain_points(1e9, next, zero_then_nan, plain);
+    ASSERT_TRUE(plain.ended_by_width);
+    EXPECT_EQ(plain.result, next);
+    EXPECT_EQ(golden_section_min(1e9, next, zero_then_nan), next);
+}
+
+// ---------------------------------------------------------------------------------------
+// Wide intervals around a known minimizer. Placed from ends far larger than the bracket later
+// is, the carried inner point drifts from its golden fraction until the plain loop puts the new
+// point on the wrong side of it and throws away the part that holds the minimum (-w to w with
+// |x - 0.3| gave -1933.93 for w = 1e25). The search places both points afresh there instead.
+
+double distance_to_0_3(double x) { return std::fabs(x - 0.3); }
+
+struct wide_case {
+    const char* name;
+    double w;
+    std::size_t evaluations;
+};
+
+void PrintTo(const wide_case& c, std::ostream* os) { *os << c.name; }
+
+class WideAroundZero : public testing::TestWithParam<wide_case> {};
+
+TEST_P(WideAroundZero, FindsTheMinimizerAndKeepsThePointsInOrder)
+{
+    const wide_case& c = GetParam();
+    const recorded_call call = record_call(-c.w, c.w, recorded<distance_to_0_3>);
+    EXPECT_NEAR(call.result, 0.3, tolerance);
+    EXPECT_EQ(call.points.size(), c.evaluations);
+
+    plain_run plain{};
+    plain_points(-c.w, c.w, distance_to_0_3, plain);
+    if (plain.first_disorder == 0 && c.w < largest) {  // the plain loop is right: followed exactly
+        EXPECT_EQ(bits_of(call.result), bits_of(plain.result));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WideAroundZero,
+    testing::Values(wide_case{"w_1e14_keeps_order_by_itself", 1e14, 107},
+                    wide_case{"w_1e15", 1e15, 114}, wide_case{"w_1e16", 1e16, 118},
+                    wide_case{"w_1e20", 1e20, 138}, wide_case{"w_1e25", 1e25, 161},
+                    wide_case{"w_1e30", 1e30, 187}, wide_case{"w_1e100", 1e100, 525},
+                    wide_case{"w_largest", largest, 1528}),
+    case_name<wide_case>);
+
+// An objective that decides each comparison itself: it steers the bracket towards a target,
+// then plays a fixed sequence of choices, L keeping [a, x2] and R keeping [x1, b]. It believes
+// the inner points move as in the plain loop, and against the plain loop these games put an
+// inner point outside the bracket, so that an end moved out and back for ever. With the points
+// kept in order the bracket only narrows, and the game ends at the resolution limit.
+class scripted_adversary {
+public:
+    scripted_adversary(double target, int steering, const char* opening, const char* cycle)
+        : target_(target), steering_left_(steering), opening_(opening), cycle_(cycle)
+    {
+    }
+
+    double operator()(double x)
+    {
+        ++evaluations_;
+        if (evaluations_ == 1) {
+            x1_ = x;
+            return f1_;
+        }
+        const bool pending_is_left = evaluations_ > 2 && kept_left_;
+        (pending_is_left ? x1_ : x2_) = x;
+        const bool keep_left = choose_left();
+        double& value = pending_is_left ? f1_ : f2_;
+        const double other = pending_is_left ? f2_ : f1_;
+        // f1 <= f2 keeps the left part.
+        value = keep_left == pending_is_left ? other - 1.0 : other + 1.0;
+        const double returned = value;
+        if (keep_left) {
+            x2_ = x1_;
+            f2_ = f1_;
+        } else {
+            x1_ = x2_;
+            f1_ = f2_;
+        }
+        kept_left_ = keep_left;
+        return returned;
+    }
+
+    long evaluations() const { return evaluations_; }
+
+private:
+    bool choose_left()
+    {
+        if (steering_left_ > 0) {
+            --steering_left_;
+            return target_ <= x2_;
+        }
+        const std::string& moves = played_ < opening_.size() ? opening_ : cycle_;
+        const std::size_t at =
+            played_ < opening_.size() ? played_ : (played_ - opening_.size()) % cycle_.size();
+        ++played_;
+        return moves[at] == 'L';
+    }
+
+    double target_;
+    int steering_left_;
+    std::string opening_;
+    std::string cycle_;
+    std::size_t played_ = 0;
+    long evaluations_ = 0;
+    double x1_ = 0.0;
+    double x2_ = 0.0;
+    double f1_ = 0.0;
+    double f2_ = 0.0;
+    bool kept_left_ = true;
+};
+
+struct game_case {
+    const char* name;
+    int steering;
+    const char* opening;
+    const char* cycle;
+    long evaluations;  // 1,602 against the plain loop with its old backstop of 1,600 iterations
+    double result;
+};
+
+void PrintTo(const game_case& c, std::ostream* os) { *os << c.name; }
+
+class ScriptedAdversary : public testing::TestWithParam<game_case> {};
+
+TEST_P(ScriptedAdversary, EndsAtTheResolutionLimit)
+{
+    const game_case& c = GetParam();
+    const double a = -0x1.8p+35;
+    const double b = 0x1.8p+35;
+    scripted_adversary adversary(std::nextafter(-0x1p34, 0.0), c.steering, c.opening, c.cycle);
+    const double x = golden_section_min(a, b, adversary);
+    EXPECT_EQ(adversary.evaluations(), c.evaluations);
+    EXPECT_EQ(bits_of(x), bits_of(c.result));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptedAdversary,
+                         testing::Values(game_case{"steer_78_then_RLLR", 78, "", "RLLR", 83,
+                                                   -0x1.0000000000002p+34},
+                                         game_case{"steer_82_then_LR_and_RLRLLRRL", 82, "LR",
+                                                   "RLRLLRRL", 83, -0x1.0000000000003p+34},
+                                         game_case{"steer_73_then_RRLR_and_RRLRLLRRLL", 73, "RRLR",
+                                                   "RRLRLLRRLL", 85, -0x1.ffffffffffffcp+33}),
+                         case_name<game_case>);
+
 // ---------------------------------------------------------------------------------------
 // Objectives whose value at a point changes from call to call: no cycle can be proved, and the
-// backstop of 1,600 iterations (1,604 evaluations) bounds the search all the same.
+// search ends all the same, within the bound that holds for any sequence of comparisons.
 
 thread_local std::uint64_t calls_so_far = 0;
 
@@ -285,7 +442,7 @@ TEST_P(ChangingObjective, StaysWithinTheEvaluationBoundAndTheInterval)
     const changing_case& c = GetParam();
     for (int run = 0; run < 50; ++run) {
         const recorded_call call = record_call(c.a, c.b, c.f);
-        EXPECT_LE(call.points.size(), 1604U);
+        EXPECT_LE(call.points.size(), evaluation_bound);
         EXPECT_TRUE(call.result >= c.a && call.result <= c.b) << call.result;
     }
 }

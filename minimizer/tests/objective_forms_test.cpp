@@ -97,6 +97,22 @@ TEST(CallableForm, CallsTheObjectItselfNeverACopy)
     EXPECT_EQ(bits_of(golden_section_min(0.0, 6.28, const_lambda)), bits_of(result));
 }
 
+// A callable whose unary & is its own business: it hands out another object, a decoy with its
+// minimum elsewhere. The search must call the very object it was given.
+struct misleading_address {
+    double vertex;
+    const misleading_address* decoy;
+    const misleading_address* operator&() const { return decoy; }
+    double operator()(double x) const { return std::fabs(x - vertex); }
+};
+
+TEST(CallableForm, CallsTheObjectWhateverItsUnaryAmpersandSays)
+{
+    const misleading_address decoy{3.0, nullptr};
+    const misleading_address honest{-2.0, &decoy};
+    EXPECT_NEAR(golden_section_min(-5.0, 5.0, honest), -2.0, 2e-8);
+}
+
 TEST(CallableForm, ParametersComeWithTheCallable)
 {
     for (const double vertex : {-2.0, 0.5, 3.0}) {

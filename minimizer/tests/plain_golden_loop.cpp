@@ -1,6 +1,21 @@
 #include "plain_golden_loop.h"
 
+#include <cfloat>
 #include <cmath>
+
+bool inner_points_in_order(double a, double b, double x1, double x2)
+{
+    if (std::isnan(x1) || std::isnan(x2)) {
+        return true;
+    }
+    if (!(a <= x1 && x1 <= x2 && x2 <= b)) {
+        return false;
+    }
+    const double width = b - a;
+    const double larger_end = std::fmax(std::fabs(a), std::fabs(b));
+    const double spacing = std::fmax(std::ldexp(DBL_EPSILON, std::ilogb(larger_end)), DBL_TRUE_MIN);
+    return x1 < x2 || !std::isfinite(width) || width <= 4.0 * spacing;
+}
 
 plain_run run_plain_loop(double a, double b, objective_fn f, long iteration_limit)
 {
@@ -14,9 +29,10 @@ plain_run run_plain_loop(double a, double b, objective_fn f, long iteration_limi
     double f2 = f(x2);
     long iterations = 0;
     long last_narrowing = 0;
+    long first_disorder = 0;
     while (d >= 2e-8) {
         if (iterations == iteration_limit) {
-            return {false, 0.0, a, b, iterations, last_narrowing};
+            return {false, 0.0, a, b, iterations, last_narrowing, first_disorder};
         }
         ++iterations;
         if (f1 <= f2 ? x2 != b : x1 != a) {
@@ -37,6 +53,9 @@ plain_run run_plain_loop(double a, double b, objective_fn f, long iteration_limi
             x2 = a + r2 * d;
             f2 = f(x2);
         }
+        if (first_disorder == 0 && !inner_points_in_order(a, b, x1, x2)) {
+            first_disorder = iterations;
+        }
     }
-    return {true, (a + b) * 0.5, a, b, iterations, last_narrowing};
+    return {true, (a + b) * 0.5, a, b, iterations, last_narrowing, first_disorder};
 }

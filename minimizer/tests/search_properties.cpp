@@ -5,7 +5,9 @@
 #include "plain_golden_loop.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -137,8 +139,57 @@ std::string check_search_properties(double a, double b, objective_fn f)
     if (overflows(a, b, b - a)) {
         return "";  // the arithmetic is not the plain loop's here, on purpose
     }
+    // Where the plain loop puts its inner points out of order, the search places them afresh
+    // and goes its own way; check_finds_minimizer holds it to the known answer instead.
+    const bool followed_in_order =
+        plain.first_disorder == 0 ||
+        (!plain.ended_by_width &&
+         plain.first_disorder > plain.last_narrowing + static_cast<long>(iterations_proving_cycle));
+    if (!followed_in_order) {
+        return "";
+    }
     if (plain.ended_by_width) {
         return check_ended_by_width(call, plain, plain_points);
     }
     return check_cycle_ended(call, plain, plain_points, f);
+}
+
+double v_shape::operator()(double x) const
+{
+    return x < p ? falling_slope * (p - x) : rising_slope * (x - p);
+}
+
+std::string check_finds_minimizer(double a, double b, const v_shape& v)
+{
+    std::vector<double> points;
+    std::vector<double> values;
+    const double result = golden_section_min(a, b, [&](double x) {
+        points.push_back(x);
+        values.push_back(v(x));
+        return values.back();
+    });
+    const recorded_call call{points, result};
+    if (call.points.size() > evaluation_bound) {
+        return "too many evaluations: " + std::to_string(call.points.size());
+    }
+    std::string broken = check_stays_inside(a, b, call);
+    if (!broken.empty()) {
+        return broken;
+    }
+    // Values that overflow to infinity or underflow to zero away from p tie where the
+    // objective does not, and the tie rule decides.
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i] != v.p && (values[i] == 0.0 || std::isinf(values[i]))) {
+            return "";
+        }
+    }
+    const double spacing = std::ldexp(DBL_EPSILON, std::ilogb(v.p));
+    const double allowed = std::fmax(2e-8, 4.0 * spacing);
+    if (!(std::fabs(result - v.p) <= allowed)) {
+        char text[120];
+        std::snprintf(text, sizeof text, "result %a is %g from the minimizer %a", result,
+                      std::fabs(result - v.p), v.p);
+        return text;
+    }
+    return "";
 }

@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <string>
 
-// The most evaluations a call may make: 2 before the first iteration, at most 1,600 iterations
-// (the backstop), and 2 more where the bracket is stuck.
+// The most evaluations a call may make, as the tests hold it: the search is proved to need at
+// most 7,880, and no objective tried has needed more than 1,531 (the widest finite interval
+// takes about 1,530), so any call over 1,604 is a regression in what it costs.
 constexpr std::size_t evaluation_bound = 1604;
 
 // Bit for bit, except that NaNs are alike: which of two NaN operands an addition passes on, and
@@ -19,5 +20,20 @@ bool identical(double x, double y);
 // objective whose value depends on x alone. Returns a description of the first property
 // broken, or an empty text where all hold.
 std::string check_search_properties(double a, double b, objective_fn f);
+
+// An objective whose minimizer p is known: it falls with the first slope up to p and rises
+// with the second after it, c * (p - x) left of p and d * (x - p) right of it.
+struct v_shape {
+    double p;
+    double falling_slope;
+    double rising_slope;
+    double operator()(double x) const;
+};
+
+// Checks golden_section_min(a, b, v) for finite a and b and p within [a, b]: it stays inside,
+// within the evaluation bound, and ends within max(2e-8, 4 units in the last place of p) of p,
+// unless values far from p overflow or underflow into ties. Returns the first property broken, or
+// an empty text.
+std::string check_finds_minimizer(double a, double b, const v_shape& v);
 
 #endif
