@@ -3,7 +3,9 @@
 #  - a whole run of golden_min on input "0 6.28" beside the plain C program plain_c_dialog;
 #  - one search of the cosine on [0, 6.28] beside its 43 cosine evaluations called bare;
 #  - the guards' cost: that search beside the unguarded loop compiled the same way, with GCC
-#    and with Clang, at -O2 and at -O3 (each in a build folder build-count-COMPILER-LEVEL).
+#    and with Clang, at -O2 and at -O3 (each in a build folder build-count-COMPILER-LEVEL), for
+#    golden_section_min, golden_min::minimize with the default options and a loop of
+#    golden_min::search::step calls.
 # The counts repeat exactly for the same binaries, input and environment: the size of the
 # environment moves where the stack starts, and with it a few instructions of the start-up, so
 # every run here gets the same small one (env -i).
@@ -33,7 +35,7 @@ echo "whole run, plain C program:     $c instructions (golden_min / C = $(ratio 
 echo "one search on [0, 6.28]:        $search instructions"
 echo "its 43 cosine evaluations bare: $bare instructions (search / bare = $(ratio "$search" "$bare"))"
 
-echo "the guards' cost, search / unguarded loop on [0, 6.28]:"
+echo "the guards' cost, each / unguarded loop on [0, 6.28]:"
 for compiler in gcc clang; do
     cxx=g++
     [ "$compiler" = clang ] && cxx=clang++
@@ -43,9 +45,11 @@ for compiler in gcc clang; do
             -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_FLAGS="$level" -DCMAKE_CXX_FLAGS="$level" \
             -DBUILD_TESTING=OFF >/dev/null
         cmake --build "$dir" -j 4 --target search_instructions >/dev/null
-        guarded=$(collected --toggle-collect=run_search "$dir/bench/search_instructions" </dev/null)
         unguarded=$(collected --toggle-collect=run_unguarded_search "$dir/bench/search_instructions" </dev/null)
-        printf '  %-5s %s: %5d / %5d = %s\n' "$compiler" "$level" "$guarded" "$unguarded" \
-            "$(ratio "$guarded" "$unguarded")"
+        for form in search:golden_section_min minimize:minimize search_steps:search::step; do
+            counted=$(collected --toggle-collect="run_${form%%:*}" "$dir/bench/search_instructions" </dev/null)
+            printf '  %-5s %s %-18s %5d / %5d = %s\n' "$compiler" "$level" "${form#*:}" \
+                "$counted" "$unguarded" "$(ratio "$counted" "$unguarded")"
+        done
     done
 done

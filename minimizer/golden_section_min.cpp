@@ -1,7 +1,10 @@
 #include "golden_section_min.h"
 
+#include "golden_min.h"
+
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 // The search is bit-exact or wrong: the build compiles this file with contraction and
 // value-changing optimisations off, whatever flags are given. Refuse a build that lost them,
@@ -15,11 +18,15 @@
 
 namespace {
 
-// Absolute width below which the bracket counts as found.
-constexpr double tolerance = 2e-8;
+using golden_min::ending;
+using golden_min::options;
+using golden_min::result;
+using state = golden_min::detail::search_state;
 
-// The double just below 2e-8, so that d > below_tolerance is the same test as d >= 2e-8.
-constexpr double below_tolerance = 0x1.5798ee2308c39p-26;
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// golden_section_min's absolute width, below which the bracket counts as found.
+constexpr double tolerance = 2e-8;
 
 // The bracket stops narrowing only where its width is a unit or two in the last place of its
 // ends. While the width exceeds 64 units of the largest end's magnitude (2^-46 of it, a
@@ -45,17 +52,73 @@ struct objective_with_context {
     double operator()(double x) const { return f(x, context); }
 };
 
-// The working state of one call: the bracket [a, b], its width d = b - a, and the inner points
-// x1 and x2 with the values f1 and f2 of the objective there.
-struct bracket {
-    double a;
-    double b;
-    double d;
-    double x1;
-    double x2;
-    double f1;
-    double f2;
+// An objective that golden_min::minimize, golden_min::search or the C interface reports on. It is
+// called as any other; the search keeps track, through the hooks below, of the evaluated point
+// with the lowest value, at almost no cost in the ordinary step.
+//
+// The lower of the two inner values always survives a comparison, so the best point evaluated
+// so far is the better inner point, except where a point leaves the inner points without having
+// lost: on a tie (the older point comes first), on an unordered comparison (a NaN value), or
+// where the points are placed afresh. Those few are offered to a slot that keeps the best of
+// them; the slot always holds a point older than any inner point, so it wins a tie. A NaN value
+// never enters it, and where every value was NaN the best is the first point evaluated.
+template <class Objective> struct observed_objective {
+    Objective f;
+    double operator()(double x) const { return f(x); }
 };
+
+template <class Objective> constexpr bool reports = false;
+template <class Objective> constexpr bool reports<observed_objective<Objective>> = true;
+
+void offer(state& k, double x, double value)
+{
+    if (!std::isnan(value) && (std::isnan(k.lost_value) || value < k.lost_value)) {
+        k.lost_x = x;
+        k.lost_value = value;
+    }
+}
+
+// f1 == f2 or unordered, just after the newer inner point was evaluated: at the comparison to
+// come, the point that leaves may be the best.
+[[gnu::noinline]] [[gnu::cold]] void note_tie_or_nan(state& k, bool left_newer)
+{
+    if (k.f1 <= k.f2) {  // a tie: x2 will leave, and came first if x1 is the newer point
+        if (left_newer) {
+            offer(k, k.x2, k.f2);
+        }
+    } else {  // unordered: x1 will leave
+        offer(k, k.x1, k.f1);
+    }
+}
+
+// Called once both inner points have values, with which of them is the newer.
+template <class Objective> [[gnu::always_inline]] inline void evaluated(state& k, bool left_newer)
+{
+    if constexpr (reports<Objective>) {
+        if (!std::islessgreater(k.f1, k.f2)) {  // one test: equal or unordered
+            note_tie_or_nan(k, left_newer);
+        }
+    }
+}
+
+// The best point evaluated: the slot, then the inner points (the slot is older than both, and
+// they tie on an equal value only where the older already went into the slot), then the ends of
+// a stuck bracket, each replacing the one before only where its value is lower.
+void find_best_point(const state& k, double& best_x, double& best_value)
+{
+    state slot;
+    slot.lost_x = k.lost_x;
+    slot.lost_value = k.lost_value;
+    offer(slot, k.x1, k.f1);
+    offer(slot, k.x2, k.f2);
+    if (k.how == ending::resolution_limit) {
+        offer(slot, k.a, k.value_at_a);
+        offer(slot, k.b, k.value_at_b);
+    }
+    const bool any_number = !std::isnan(slot.lost_value);
+    best_x = any_number ? slot.lost_x : k.first_x;
+    best_value = any_number ? slot.lost_value : k.first_value;
+}
 
 // The spacing of doubles at a magnitude m: the unit in the last place of m, or the least
 // subnormal below 2^-1022.
@@ -74,12 +137,12 @@ double halved_point(double a, double b, double /*d*/, double r)
 }
 
 // Finite ends more than DBL_MAX apart, in either order.
-bool width_overflowed(const bracket& k)
+bool width_overflowed(const state& k)
 {
     return std::isinf(k.d) && std::isfinite(k.a) && std::isfinite(k.b);
 }
 
-double first_point(const bracket& k, double r)
+double first_point(const state& k, double r)
 {
     return width_overflowed(k) ? halved_point(k.a, k.b, k.d, r) : ordinary_point(k.a, k.b, k.d, r);
 }
@@ -90,7 +153,7 @@ double first_point(const bracket& k, double r)
 // (a bracket narrowing from -1e20 towards 0.3, say); compared out of order, the two values would
 // throw away the part that holds the minimum. Up to four units wide, points placed afresh can
 // round onto one double. A NaN point (an infinite end) is in no order and left as it is.
-bool out_of_order(const bracket& k)
+bool out_of_order(const state& k)
 {
     if (k.x1 > k.x2) {
         return true;
@@ -102,49 +165,85 @@ bool out_of_order(const bracket& k)
 // Both inner points placed afresh from the current bracket, and both evaluated: they are in
 // order, since a + r1 * d <= a + r2 * d, and within [a, b]. Rare, so kept out of the loop.
 template <double (*place)(double a, double b, double d, double r), class Objective>
-[[gnu::noinline]] [[gnu::cold]] void place_afresh(bracket& k, const Objective& f, double r1,
-                                                  double r2)
+[[gnu::noinline]] [[gnu::cold]] void place_afresh(state& k, const Objective& f, double carried_x,
+                                                  double carried_value)
 {
-    k.x1 = place(k.a, k.b, k.d, r1);
-    k.x2 = place(k.a, k.b, k.d, r2);
+    if constexpr (reports<Objective>) {
+        ++k.fresh_placements;
+        offer(k, carried_x, carried_value);
+    }
+    k.x1 = place(k.a, k.b, k.d, k.r1);
+    k.x2 = place(k.a, k.b, k.d, k.r2);
     k.f1 = f(k.x1);
     k.f2 = f(k.x2);
+    evaluated<Objective>(k, false);
 }
 
-// One narrowing step, keeping the part in which the lower of the two values lies: ties keep the
-// left part, and an unordered comparison (a NaN value on either side) the right part. The
-// surviving inner point keeps its value, so a step evaluates the objective once, or twice where
-// the new point would fall out of order. Returns whether an end moved. Always inlined: as a call
-// of its own, the bracket would live in memory instead of registers.
-template <double (*place)(double a, double b, double d, double r), class Objective>
-[[gnu::always_inline]] inline bool narrow(bracket& k, const Objective& f, double r1, double r2)
+// The two ways to move the bracket by one comparison. The surviving inner point keeps its value,
+// and the new one is placed; each returns whether an end moved.
+template <double (*place)(double a, double b, double d, double r)>
+[[gnu::always_inline]] inline bool keep_left_part(state& k)
 {
-    if (k.f1 <= k.f2) {
-        const bool moved = k.x2 != k.b;
-        k.b = k.x2;
-        k.x2 = k.x1;
-        k.f2 = k.f1;
-        k.d = k.b - k.a;
-        k.x1 = place(k.a, k.b, k.d, r1);
-        if (k.x1 >= k.x2 && out_of_order(k)) {
-            place_afresh<place>(k, f, r1, r2);
-        } else {
-            k.f1 = f(k.x1);
-        }
-        return moved;
-    }
+    const bool moved = k.x2 != k.b;
+    k.b = k.x2;
+    k.x2 = k.x1;
+    k.f2 = k.f1;
+    k.d = k.b - k.a;
+    k.x1 = place(k.a, k.b, k.d, k.r1);
+    return moved;
+}
+
+template <double (*place)(double a, double b, double d, double r)>
+[[gnu::always_inline]] inline bool keep_right_part(state& k)
+{
     const bool moved = k.x1 != k.a;
     k.a = k.x1;
     k.x1 = k.x2;
     k.f1 = k.f2;
     k.d = k.b - k.a;
-    k.x2 = place(k.a, k.b, k.d, r2);
+    k.x2 = place(k.a, k.b, k.d, k.r2);
+    return moved;
+}
+
+// One narrowing step, keeping the part in which the lower of the two values lies: ties keep the
+// left part, and an unordered comparison (a NaN value on either side) the right part. One
+// evaluation, or two where the new point fell out of order and both are placed afresh. Returns
+// whether an end moved. Always inlined: as a call of its own, the bracket would live in memory
+// instead of registers.
+template <double (*place)(double a, double b, double d, double r), class Objective>
+[[gnu::always_inline]] inline bool narrow(state& k, const Objective& f)
+{
+    if (k.f1 <= k.f2) {
+        const bool moved = keep_left_part<place>(k);
+        if (k.x1 >= k.x2 && out_of_order(k)) {
+            place_afresh<place>(k, f, k.x2, k.f2);
+        } else {
+            k.f1 = f(k.x1);
+            evaluated<Objective>(k, true);
+        }
+        return moved;
+    }
+    const bool moved = keep_right_part<place>(k);
     if (k.x1 >= k.x2 && out_of_order(k)) {
-        place_afresh<place>(k, f, r1, r2);
+        place_afresh<place>(k, f, k.x1, k.f1);
     } else {
         k.f2 = f(k.x2);
+        evaluated<Objective>(k, false);
     }
     return moved;
+}
+
+// Whether the next step would place its points afresh, and so evaluate twice.
+template <double (*place)(double a, double b, double d, double r)>
+bool next_step_places_afresh(const state& k)
+{
+    state trial = k;
+    if (trial.f1 <= trial.f2) {
+        keep_left_part<place>(trial);
+    } else {
+        keep_right_part<place>(trial);
+    }
+    return trial.x1 >= trial.x2 && out_of_order(trial);
 }
 
 // (a + b) * 0.5, formed from the halves where the sum of finite ends overflows.
@@ -162,13 +261,116 @@ double midpoint(double a, double b)
 // value is NaN. A NaN value does not lose: an unordered comparison sends the bracket right,
 // as in every step (ends 1e9 and the next double, with f(a) = 0 and f(b) NaN, end on b in the
 // plain loop itself).
-template <class Objective> double better_end(double a, double b, const Objective& f)
+template <class Objective> double better_end(state& k, const Objective& f)
 {
-    const double value_at_a = f(a);
-    const double value_at_b = f(b);
-    return value_at_a <= value_at_b ? a : b;
+    const double value_at_a = f(k.a);
+    const double value_at_b = f(k.b);
+    if constexpr (reports<Objective>) {
+        k.value_at_a = value_at_a;
+        k.value_at_b = value_at_b;
+    }
+    return value_at_a <= value_at_b ? k.a : k.b;
 }
 
+// ---------------------------------------------------------------------------------------------
+// When the search goes on: the width test, and the evaluations and iterations it may spend.
+
+// Two first evaluations, one an iteration, one more for each fresh placement, and two for the
+// ends of a stuck bracket.
+int evaluations_made(const state& k, int iterations)
+{
+    return 2 + iterations + k.fresh_placements + (k.how == ending::resolution_limit ? 2 : 0);
+}
+
+// b - a >= tolerance: golden_section_min's test, and that of options without a relative part.
+struct absolute_width {
+    double tolerance;
+    bool goes_on(const state& k) const { return k.d >= tolerance; }
+};
+
+// b - a >= absolute + relative * m, with m = 0 where the bracket holds 0 and min(|a|, |b|)
+// otherwise: never above absolute + relative * max(|a|, |b|) of the first ends.
+struct relative_width {
+    double absolute;
+    double relative;
+    bool goes_on(const state& k) const
+    {
+        const bool holds_zero = k.a <= 0.0 && 0.0 <= k.b;
+        const double smaller_end =
+            std::fabs(k.a) < std::fabs(k.b) ? std::fabs(k.a) : std::fabs(k.b);
+        return k.d >= absolute + relative * (holds_zero ? 0.0 : smaller_end);
+    }
+};
+
+// No limit: every iteration may begin. Counting says whether the iterations are counted, which
+// only a search that reports needs.
+template <bool counting> class unlimited {
+public:
+    explicit unlimited(int iterations = 0) : iterations_(iterations) {}
+
+    template <double (*place)(double, double, double, double)> bool begins(const state& /*k*/)
+    {
+        if (counting) {
+            ++iterations_;
+        }
+        return true;
+    }
+    static bool affords(const state& /*k*/, int /*evaluations*/) { return true; }
+    static ending refusal() { return ending::in_progress; }
+    int iterations() const { return iterations_; }
+
+private:
+    int iterations_;
+};
+
+// At most most_evaluations evaluations in all (0: no such limit), and at most iterations_left
+// iterations in this run (-1: as good as none), which lets golden_min::search stop after one.
+class limited {
+public:
+    limited(int most_evaluations, int iterations_left, int iterations)
+        : most_evaluations_(most_evaluations), iterations_left_(iterations_left),
+          iterations_(iterations)
+    {
+    }
+
+    // An iteration begins only where its one evaluation, or two if it must place its points
+    // afresh, stay within the limit; with one left, the iteration is tried on a copy first.
+    template <double (*place)(double, double, double, double)>
+    [[gnu::always_inline]] bool begins(const state& k)
+    {
+        if (iterations_left_ == 0) {
+            refusal_ = ending::in_progress;
+            return false;
+        }
+        if (!affords(k, 2) && !affords(k, next_step_places_afresh<place>(k) ? 2 : 1)) {
+            refusal_ = ending::evaluation_limit;
+            return false;
+        }
+        --iterations_left_;
+        ++iterations_;
+        return true;
+    }
+
+    bool affords(const state& k, int evaluations) const
+    {
+        return most_evaluations_ == 0 ||
+               evaluations_made(k, iterations_) + evaluations <= most_evaluations_;
+    }
+
+    ending refusal() const { return refusal_; }
+    int iterations() const { return iterations_; }
+
+private:
+    int most_evaluations_;
+    int iterations_left_;
+    int iterations_;
+    ending refusal_ = ending::in_progress;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The engine: one run of the search, from where the state stands, until it ends or the budget
+// refuses the next iteration (ending::in_progress where only the iteration count did).
+//
 // Why the search always ends, and after how many evaluations. Let u = 2^-53, w = b - a and M
 // the larger magnitude of the two ends.
 //  1. A point placed from [a, b] lies within it, and within 3.5 u M of a + r (b - a) exactly:
@@ -191,58 +393,280 @@ template <class Objective> double better_end(double a, double b, const Objective
 // At most 2 + 3,532 + 14 + 390 = 3,938 iterations, then, each with one evaluation, or two where
 // the points are placed afresh, plus the first two and the two ends of a stuck bracket: at most
 // 7,880 evaluations, for any objective, even one whose values change from call to call. The
-// most that any objective tried has caused is 1,531, on the widest finite interval.
-template <class Objective> double search(double a, double b, const Objective& f)
+// most that any objective tried has caused is 1,531, on the widest finite interval. A smaller
+// tolerance than 2e-8 only lowers the floor the count in 4 runs to: the bound holds for all
+// options, since below 32 u M step 5 takes over.
+template <class Objective, class Width, class Budget>
+ending run(state& k, const Objective& f, const Width& width, Budget& budget)
 {
-    // r1 comes to one unit in the last place below the double nearest (3 - sqrt 5) / 2;
-    // r1 + r2 is exactly 1, so points placed symmetrically stay symmetric.
-    const double s = std::sqrt(5.0);
-    const double r1 = (3.0 - s) * 0.5;
-    const double r2 = (s - 1.0) * 0.5;
-
-    bracket k{a, b, b - a, 0.0, 0.0, 0.0, 0.0};
-    k.x1 = first_point(k, r1);
-    k.x2 = first_point(k, r2);
-    k.f1 = f(k.x1);
-    k.f2 = f(k.x2);
-
     // Finite ends more than DBL_MAX apart: each step shrinks the width by r2, and
     // 2 * DBL_MAX * r2 * r2 < DBL_MAX, so this takes at most two steps. Reversed ends, whose
     // width is negative (-infinity here), run no step, however far apart they are.
     while (k.d > 0.0 && width_overflowed(k)) {
-        narrow<halved_point>(k, f, r1, r2);
+        if (!budget.template begins<halved_point>(k)) {
+            return budget.refusal();
+        }
+        narrow<halved_point>(k, f);
     }
 
-    // The ordinary run, with nothing to watch while the bracket spans many doubles. For ends
-    // below 2^20 in magnitude this is the whole search.
-    const double magnitude = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
-    const double spacing_limit = magnitude * wide_bracket_fraction;
-    const double fast_limit = spacing_limit > below_tolerance ? spacing_limit : below_tolerance;
-    while (k.d > fast_limit) {
-        narrow<ordinary_point>(k, f, r1, r2);
+    // The ordinary run, with nothing to watch while the bracket spans many doubles and is
+    // wider than any tolerance can be. For ends below 2^20 in magnitude this is the whole
+    // search with the default tolerance.
+    while (k.d > k.fast_limit) {
+        if (!budget.template begins<ordinary_point>(k)) {
+            return budget.refusal();
+        }
+        narrow<ordinary_point>(k, f);
     }
 
     // The last steps, a few units in the last place wide (or at an infinite end): the same
     // arithmetic, ended as soon as it is certain to cycle with both ends fixed.
-    int fixed_iterations = 0;
-    while (k.d >= tolerance) {
-        const bool moved = narrow<ordinary_point>(k, f, r1, r2);
-        fixed_iterations = moved ? 0 : fixed_iterations + 1;
-        if (fixed_iterations == fixed_iterations_for_cycle) {
-            return better_end(k.a, k.b, f);
+    while (width.goes_on(k)) {
+        if (!budget.template begins<ordinary_point>(k)) {
+            return budget.refusal();
+        }
+        const bool moved = narrow<ordinary_point>(k, f);
+        k.fixed_iterations = moved ? 0 : k.fixed_iterations + 1;
+        if (k.fixed_iterations == fixed_iterations_for_cycle) {
+            if (!budget.affords(k, 2)) {
+                return ending::evaluation_limit;
+            }
+            k.x = better_end(k, f);
+            return ending::resolution_limit;
         }
     }
-    return midpoint(k.a, k.b);
+    // Reversed ends, a NaN end, or ends that are (or became) the same infinity.
+    return k.a <= k.b && !std::isnan(k.d) ? ending::tolerance_reached : ending::not_a_bracket;
+}
+
+// The two first evaluations, and what the run needs to know of the ends; widest_bound is the
+// largest that the tolerance can come to for them.
+template <class Objective>
+void start(state& k, double a, double b, const Objective& f, double widest_bound)
+{
+    // r1 comes to one unit in the last place below the double nearest (3 - sqrt 5) / 2;
+    // r1 + r2 is exactly 1, so points placed symmetrically stay symmetric.
+    const double s = std::sqrt(5.0);
+    k.r1 = (3.0 - s) * 0.5;
+    k.r2 = (s - 1.0) * 0.5;
+    k.a = a;
+    k.b = b;
+    k.d = b - a;
+    k.x1 = first_point(k, k.r1);
+    k.x2 = first_point(k, k.r2);
+    k.f1 = f(k.x1);
+    k.f2 = f(k.x2);
+
+    const double magnitude = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
+    const double spacing_limit = magnitude * wide_bracket_fraction;
+    k.fast_limit = spacing_limit > widest_bound ? spacing_limit : widest_bound;
+}
+
+template <class Objective> double search_to_tolerance(double a, double b, const Objective& f)
+{
+    state k{};
+    start(k, a, b, f, tolerance);
+    unlimited<false> budget;
+    return run(k, f, absolute_width{tolerance}, budget) == ending::resolution_limit
+               ? k.x
+               : midpoint(k.a, k.b);
+}
+
+// ---------------------------------------------------------------------------------------------
+// golden_min::minimize, golden_min::search and the C interface.
+
+bool valid(const options& o)
+{
+    return o.absolute_tolerance >= 0.0 && o.relative_tolerance >= 0.0 &&
+           (o.max_evaluations == 0 || o.max_evaluations >= 2);
+}
+
+double widest_bound(const options& o, double a, double b)
+{
+    const double magnitude = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
+    return o.relative_tolerance == 0.0 ? o.absolute_tolerance
+                                       : o.absolute_tolerance + o.relative_tolerance * magnitude;
+}
+
+// Runs with the width test the options call for: absolute_width where there is no relative
+// part, so that the bound stays the absolute tolerance even at an infinite end.
+template <class Objective, class Budget>
+void run_with(state& k, const Objective& f, const options& o, Budget& budget)
+{
+    if (o.relative_tolerance == 0.0) {
+        k.how = run(k, f, absolute_width{o.absolute_tolerance}, budget);
+    } else {
+        k.how = run(k, f, relative_width{o.absolute_tolerance, o.relative_tolerance}, budget);
+    }
+    k.iterations = budget.iterations();
+    k.evaluations = evaluations_made(k, k.iterations);
+}
+
+result outcome_of(const state& k)
+{
+    if (k.how == ending::invalid_options) {
+        return {nan, nan, nan, nan, nan, 0, 0, ending::invalid_options};
+    }
+    double best_x = nan;
+    double best_value = nan;
+    find_best_point(k, best_x, best_value);
+    const double x = k.how == ending::resolution_limit ? k.x : midpoint(k.a, k.b);
+    return {x, k.a, k.b, best_x, best_value, k.evaluations, k.iterations, k.how};
+}
+
+// The two first evaluations of a search that reports, unless the options are invalid.
+template <class Objective>
+bool start_reporting(state& k, double a, double b, const Objective& f, const options& o)
+{
+    if (!valid(o)) {
+        k.a = k.b = k.d = k.x1 = k.x2 = k.f1 = k.f2 = nan;
+        k.evaluations = k.iterations = 0;
+        k.how = ending::invalid_options;
+        return false;
+    }
+    k.how = ending::in_progress;
+    k.fresh_placements = 0;
+    k.fixed_iterations = 0;
+    k.iterations = 0;
+    k.lost_x = k.lost_value = nan;
+    start(k, a, b, f, widest_bound(o, a, b));
+    k.first_x = k.x1;
+    k.first_value = k.f1;
+    evaluated<Objective>(k, false);
+    k.evaluations = 2;
+    return true;
+}
+
+template <class Objective>
+result minimize_with(double a, double b, const Objective& f, const options& o)
+{
+    state k;
+    const observed_objective<Objective> observed{f};
+    if (start_reporting(k, a, b, observed, o)) {
+        if (o.max_evaluations == 0) {
+            unlimited<true> budget;
+            run_with(k, observed, o, budget);
+        } else {
+            limited budget(o.max_evaluations, -1, 0);
+            run_with(k, observed, o, budget);
+        }
+    }
+    return outcome_of(k);
+}
+
+// The objective of a golden_min::search, which holds either form.
+struct referenced_objective {
+    const golden_min::detail::objective_ref* ref;
+    double operator()(double x) const
+    {
+        return ref->plain != nullptr ? ref->plain(x) : ref->with_context(x, ref->context);
+    }
+};
+
+// Runs a golden_min::search on for at most the given iterations (0: only to see whether it
+// has ended).
+void run_search(state& k, const golden_min::detail::objective_ref& objective, const options& o,
+                int iterations)
+{
+    const observed_objective<referenced_objective> observed{referenced_objective{&objective}};
+    limited budget(o.max_evaluations, iterations, k.iterations);
+    run_with(k, observed, o, budget);
+}
+
+// One iteration. While the bracket is wide and no evaluation limit is set, the step is the plain
+// narrowing of the ordinary run, with nothing to watch; elsewhere the engine runs one iteration.
+void step_search(state& k, const golden_min::detail::objective_ref& objective, const options& o)
+{
+    if (o.max_evaluations == 0 && k.d > k.fast_limit && !width_overflowed(k)) {
+        const observed_objective<referenced_objective> observed{referenced_objective{&objective}};
+        narrow<ordinary_point>(k, observed);
+        ++k.iterations;
+        k.evaluations = evaluations_made(k, k.iterations);
+        if (k.d > k.fast_limit) {
+            return;
+        }
+        run_search(k, objective, o, 0);
+        return;
+    }
+    run_search(k, objective, o, 1);
+}
+
+void start_search(state& k, double a, double b, const golden_min::detail::objective_ref& objective,
+                  const options& o)
+{
+    const observed_objective<referenced_objective> observed{referenced_objective{&objective}};
+    if (start_reporting(k, a, b, observed, o)) {
+        run_search(k, objective, o, 0);
+    }
 }
 
 }  // namespace
 
 double golden_section_min(double a, double b, objective_fn f)
 {
-    return search(a, b, plain_objective{f});
+    return search_to_tolerance(a, b, plain_objective{f});
 }
 
 double golden_section_min(double a, double b, double (*f)(double x, void* context), void* context)
 {
-    return search(a, b, objective_with_context{f, context});
+    return search_to_tolerance(a, b, objective_with_context{f, context});
+}
+
+namespace golden_min {
+
+result minimize(double a, double b, objective_fn f, const options& settings)
+{
+    return minimize_with(a, b, plain_objective{f}, settings);
+}
+
+result minimize(double a, double b, double (*f)(double x, void* context), void* context,
+                const options& settings)
+{
+    return minimize_with(a, b, objective_with_context{f, context}, settings);
+}
+
+search::search(double a, double b, objective_fn f, const options& settings)
+    : objective_{f, nullptr, nullptr}, settings_(settings), state_{}
+{
+    start_search(state_, a, b, objective_, settings_);
+}
+
+search::search(double a, double b, double (*f)(double x, void* context), void* context,
+               const options& settings)
+    : objective_{nullptr, f, context}, settings_(settings), state_{}
+{
+    start_search(state_, a, b, objective_, settings_);
+}
+
+bool search::step()
+{
+    if (ended()) {
+        return false;
+    }
+    step_search(state_, objective_, settings_);
+    return !ended();
+}
+
+result search::outcome() const { return outcome_of(state_); }
+
+}  // namespace golden_min
+
+// ---------------------------------------------------------------------------------------------
+// The C interface: the same search as golden_min::minimize, in C's types.
+
+golden_min_options golden_min_default_options(void)
+{
+    const options defaults;
+    return {defaults.absolute_tolerance, defaults.relative_tolerance, defaults.max_evaluations};
+}
+
+golden_min_result golden_min_minimize(double a, double b, double (*f)(double x, void* context),
+                                      void* context, const golden_min_options* settings)
+{
+    const golden_min_options given = settings != nullptr ? *settings : golden_min_default_options();
+    const result r = golden_min::minimize(
+        a, b, f, context,
+        options{given.absolute_tolerance, given.relative_tolerance, given.max_evaluations});
+    return {r.x,          r.lower,       r.upper,      r.best_x,
+            r.best_value, r.evaluations, r.iterations, static_cast<golden_min_ending>(r.how)};
 }

@@ -68,6 +68,11 @@ template <class Objective>
 constexpr bool is_callable_objective = std::is_invocable_r_v<double, Objective&, double> &&
                                        !std::is_convertible_v<Objective, objective_fn>;
 
+template <class Callable> void* context_of(Callable& f)
+{
+    return const_cast<void*>(static_cast<const void*>(std::addressof(f)));
+}
+
 }  // namespace golden_min::detail
 
 // The same search for any callable that takes a double and returns a double: a capturing
@@ -79,8 +84,136 @@ template <class Objective,
 double golden_section_min(double a, double b, Objective&& f)
 {
     using callable = std::remove_reference_t<Objective>;
-    void* const context = const_cast<void*>(static_cast<const void*>(std::addressof(f)));
-    return golden_section_min(a, b, golden_min::detail::call_through_context<callable>, context);
+    return golden_section_min(a, b, golden_min::detail::call_through_context<callable>,
+                              golden_min::detail::context_of(f));
 }
+
+// ---------------------------------------------------------------------------------------------
+// golden_min::minimize and golden_min::search: the same search, tuned and reported.
+//
+// The same engine as golden_section_min, with the same guards and the same guarantees above,
+// for every option value: it returns, within the evaluation bound above (and within
+// max_evaluations when that is set), inside [a, b], with the same bits on every target and
+// under any flags, allocating nothing. With the default options it evaluates the same points
+// as golden_section_min and its x is golden_section_min's result.
+namespace golden_min {
+
+struct options {
+    // The search goes on while b - a >= absolute_tolerance + relative_tolerance * m, where m is
+    // 0 if the bracket holds 0 and min(|a|, |b|) otherwise, from the current ends (the product
+    // rounded, then the sum). With relative_tolerance 0 the bound is absolute_tolerance itself,
+    // even at an infinite end. Both 0: narrow as far as doubles allow.
+    double absolute_tolerance = 2e-8;
+    double relative_tolerance = 0.0;
+    // 0: no limit of the caller's. Otherwise at least 2, and f is never called more often: an
+    // iteration that would call f once too many is not begun.
+    int max_evaluations = 0;
+};
+
+// Negative or NaN tolerances, or max_evaluations of 1 or below 0, are invalid options.
+enum class ending {
+    tolerance_reached,  // the bracket is narrower than the tolerance
+    resolution_limit,   // stuck: ends a few units in the last place apart, or an end infinite
+    evaluation_limit,   // the next iteration would have passed max_evaluations
+    not_a_bracket,      // b < a, an end NaN, or both ends the same infinity: no iteration
+    invalid_options,    // nothing evaluated
+    in_progress         // search::outcome() before the search has ended
+};
+
+struct result {
+    double x;      // what golden_section_min returns for the same search: the midpoint of
+                   // the final bracket, or its better end at the resolution limit
+    double lower;  // the final bracket
+    double upper;
+    double best_x;      // the evaluated point with the lowest value, the first such on a tie;
+    double best_value;  // a NaN value is never the best unless every value was NaN
+    int evaluations;
+    int iterations;
+    ending how;
+};
+
+namespace detail {
+
+// How the library calls an objective: a plain function, or a function with its context.
+struct objective_ref {
+    objective_fn plain;
+    double (*with_context)(double x, void* context);
+    void* context;
+};
+
+// The working state of one search.
+struct search_state {
+    double a, b, d;  // the bracket and its width b - a
+    double x1, x2;   // the inner points
+    double f1, f2;   // the objective's values there
+    double r1, r2;   // the golden ratios
+    double fast_limit;
+    double x;  // the result where the search ends at the resolution limit
+    // The best point is the better inner point, but for those that lost on a tie, on a NaN or to
+    // a fresh placement, of which the best is kept, and the ends of a stuck bracket.
+    double first_x, first_value;    // the first point evaluated
+    double lost_x, lost_value;      // the best point that left the inner points (NaN: none)
+    double value_at_a, value_at_b;  // at the ends of a stuck bracket
+    int evaluations;
+    int iterations;
+    int fresh_placements;
+    int fixed_iterations;
+    ending how;
+};
+
+}  // namespace detail
+
+result minimize(double a, double b, objective_fn f, const options& settings = {});
+result minimize(double a, double b, double (*f)(double x, void* context), void* context,
+                const options& settings = {});
+
+// Any callable, called by reference, as golden_section_min calls it.
+template <class Objective, std::enable_if_t<detail::is_callable_objective<Objective>, int> = 0>
+result minimize(double a, double b, Objective&& f, const options& settings = {})
+{
+    using callable = std::remove_reference_t<Objective>;
+    return minimize(a, b, detail::call_through_context<callable>, detail::context_of(f), settings);
+}
+
+// One iteration at a time. Construction makes the first two evaluations; step() makes one
+// iteration and returns whether the search goes on (once it has ended it evaluates nothing and
+// returns false). The objective is held by reference (a plain function by value): it must
+// outlive the search.
+class search {
+public:
+    search(double a, double b, objective_fn f, const options& settings = {});
+    search(double a, double b, double (*f)(double x, void* context), void* context,
+           const options& settings = {});
+    template <class Objective, std::enable_if_t<detail::is_callable_objective<Objective>, int> = 0>
+    search(double a, double b, Objective& f, const options& settings = {})
+        : search(a, b, detail::call_through_context<Objective>, detail::context_of(f), settings)
+    {
+    }
+    // A temporary callable would be gone before the first step.
+    template <class Objective, std::enable_if_t<detail::is_callable_objective<Objective> &&
+                                                    !std::is_lvalue_reference_v<Objective>,
+                                                int> = 0>
+    search(double a, double b, Objective&& f, const options& settings = {}) = delete;
+
+    bool step();
+
+    double lower() const { return state_.a; }
+    double upper() const { return state_.b; }
+    double x1() const { return state_.x1; }
+    double x2() const { return state_.x2; }
+    double f1() const { return state_.f1; }
+    double f2() const { return state_.f2; }
+    int evaluations() const { return state_.evaluations; }
+    int iterations() const { return state_.iterations; }
+    bool ended() const { return state_.how != ending::in_progress; }
+    result outcome() const;
+
+private:
+    detail::objective_ref objective_;
+    options settings_;
+    detail::search_state state_;
+};
+
+}  // namespace golden_min
 
 #endif

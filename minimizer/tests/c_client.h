@@ -1,0 +1,25 @@
+#ifndef C_CLIENT_H
+#define C_CLIENT_H
+
+/* A client of the C interface, written in C (c_client.c), for the tests to call from C++. Its
+ * result mirrors golden_min_result in types every language shares. */
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct c_client_result {
+    double x, lower, upper, best_x, best_value;
+    int evaluations, iterations, how;
+} c_client_result;
+
+c_client_result c_client_minimize_cosine(double a, double b, double absolute_tolerance,
+                                         double relative_tolerance, int max_evaluations);
+c_client_result c_client_minimize_cosine_with_defaults(double a, double b);
+/* golden_min_default_options() in x, lower and evaluations. */
+c_client_result c_client_default_options(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
