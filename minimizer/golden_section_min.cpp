@@ -24,6 +24,7 @@ using golden_min::result;
 using state = golden_min::detail::search_state;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
 
 // golden_section_min's absolute width, below which the bracket counts as found.
 constexpr double tolerance = 2e-8;
@@ -60,8 +61,9 @@ struct objective_with_context {
 // so far is the better inner point, except where a point leaves the inner points without having
 // lost: on a tie (the older point comes first), on an unordered comparison (a NaN value), or
 // where the points are placed afresh. Those few are offered to a slot that keeps the best of
-// them; the slot always holds a point older than any inner point, so it wins a tie. A NaN value
-// never enters it, and where every value was NaN the best is the first point evaluated.
+// them; the slot always holds a point older than any inner point, so it wins a tie. It starts
+// with the first point evaluated, which a NaN value replaces, while a NaN value never enters
+// it: where every value was NaN the best is the first point evaluated.
 template <class Objective> struct observed_objective {
     Objective f;
     double operator()(double x) const { return f(x); }
@@ -72,21 +74,22 @@ template <class Objective> constexpr bool reports<observed_objective<Objective>>
 
 void offer(state& k, double x, double value)
 {
-    if (!std::isnan(value) && (std::isnan(k.lost_value) || value < k.lost_value)) {
+    if (value < k.lost_value || (std::isnan(k.lost_value) && !std::isnan(value))) {
         k.lost_x = x;
         k.lost_value = value;
     }
 }
 
 // f1 == f2 or unordered, just after the newer inner point was evaluated: at the comparison to
-// come, the point that leaves may be the best.
+// come, the point that leaves may be the best. On a tie x2 leaves, and came first where x1 is
+// the newer point; on an unordered comparison x1 leaves. Rare, so kept out of the loop.
 [[gnu::noinline]] [[gnu::cold]] void note_tie_or_nan(state& k, bool left_newer)
 {
-    if (k.f1 <= k.f2) {  // a tie: x2 will leave, and came first if x1 is the newer point
+    if (k.f1 == k.f2) {
         if (left_newer) {
             offer(k, k.x2, k.f2);
         }
-    } else {  // unordered: x1 will leave
+    } else {
         offer(k, k.x1, k.f1);
     }
 }
@@ -115,9 +118,8 @@ void find_best_point(const state& k, double& best_x, double& best_value)
         offer(slot, k.a, k.value_at_a);
         offer(slot, k.b, k.value_at_b);
     }
-    const bool any_number = !std::isnan(slot.lost_value);
-    best_x = any_number ? slot.lost_x : k.first_x;
-    best_value = any_number ? slot.lost_value : k.first_value;
+    best_x = slot.lost_x;
+    best_value = slot.lost_value;
 }
 
 // The spacing of doubles at a magnitude m: the unit in the last place of m, or the least
@@ -277,9 +279,9 @@ template <class Objective> double better_end(state& k, const Objective& f)
 
 // Two first evaluations, one an iteration, one more for each fresh placement, and two for the
 // ends of a stuck bracket.
-int evaluations_made(const state& k, int iterations)
+int evaluations_made(const state& k)
 {
-    return 2 + iterations + k.fresh_placements + (k.how == ending::resolution_limit ? 2 : 0);
+    return 2 + k.iterations + k.fresh_placements + (k.how == ending::resolution_limit ? 2 : 0);
 }
 
 // b - a >= tolerance: golden_section_min's test, and that of options without a relative part.
@@ -302,41 +304,34 @@ struct relative_width {
     }
 };
 
-// No limit: every iteration may begin. Counting says whether the iterations are counted, which
-// only a search that reports needs.
-template <bool counting> class unlimited {
-public:
-    explicit unlimited(int iterations = 0) : iterations_(iterations) {}
-
-    template <double (*place)(double, double, double, double)> bool begins(const state& /*k*/)
+// No limit: every iteration may begin. Counting says whether the iterations are counted (in the
+// state, which lives in memory across the objective's calls, so that the count costs one
+// instruction), which only a search that reports needs.
+template <bool counting> struct unlimited {
+    template <double (*place)(double, double, double, double)> static bool begins(state& k)
     {
         if (counting) {
-            ++iterations_;
+            ++k.iterations;
         }
         return true;
     }
     static bool affords(const state& /*k*/, int /*evaluations*/) { return true; }
     static ending refusal() { return ending::in_progress; }
-    int iterations() const { return iterations_; }
-
-private:
-    int iterations_;
 };
 
 // At most most_evaluations evaluations in all (0: no such limit), and at most iterations_left
 // iterations in this run (-1: as good as none), which lets golden_min::search stop after one.
 class limited {
 public:
-    limited(int most_evaluations, int iterations_left, int iterations)
-        : most_evaluations_(most_evaluations), iterations_left_(iterations_left),
-          iterations_(iterations)
+    limited(int most_evaluations, int iterations_left)
+        : most_evaluations_(most_evaluations), iterations_left_(iterations_left)
     {
     }
 
     // An iteration begins only where its one evaluation, or two if it must place its points
     // afresh, stay within the limit; with one left, the iteration is tried on a copy first.
     template <double (*place)(double, double, double, double)>
-    [[gnu::always_inline]] bool begins(const state& k)
+    [[gnu::always_inline]] bool begins(state& k)
     {
         if (iterations_left_ == 0) {
             refusal_ = ending::in_progress;
@@ -347,23 +342,20 @@ public:
             return false;
         }
         --iterations_left_;
-        ++iterations_;
+        ++k.iterations;
         return true;
     }
 
     bool affords(const state& k, int evaluations) const
     {
-        return most_evaluations_ == 0 ||
-               evaluations_made(k, iterations_) + evaluations <= most_evaluations_;
+        return most_evaluations_ == 0 || evaluations_made(k) + evaluations <= most_evaluations_;
     }
 
     ending refusal() const { return refusal_; }
-    int iterations() const { return iterations_; }
 
 private:
     int most_evaluations_;
     int iterations_left_;
-    int iterations_;
     ending refusal_ = ending::in_progress;
 };
 
@@ -475,17 +467,25 @@ template <class Objective> double search_to_tolerance(double a, double b, const 
 // ---------------------------------------------------------------------------------------------
 // golden_min::minimize, golden_min::search and the C interface.
 
+double widest_bound(const options& o, double a, double b)
+{
+    const double magnitude = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
+    return o.relative_tolerance == 0.0 ? o.absolute_tolerance
+                                       : o.absolute_tolerance + o.relative_tolerance * magnitude;
+}
+
 bool valid(const options& o)
 {
     return o.absolute_tolerance >= 0.0 && o.relative_tolerance >= 0.0 &&
            (o.max_evaluations == 0 || o.max_evaluations >= 2);
 }
 
-double widest_bound(const options& o, double a, double b)
+// One run in a function of its own: each combination of width test and budget gets its own
+// loop, with the compiler's registers to itself.
+template <class Objective, class Width, class Budget>
+[[gnu::noinline]] ending run_apart(state& k, const Objective& f, Width width, Budget& budget)
 {
-    const double magnitude = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
-    return o.relative_tolerance == 0.0 ? o.absolute_tolerance
-                                       : o.absolute_tolerance + o.relative_tolerance * magnitude;
+    return run(k, f, width, budget);
 }
 
 // Runs with the width test the options call for: absolute_width where there is no relative
@@ -494,24 +494,22 @@ template <class Objective, class Budget>
 void run_with(state& k, const Objective& f, const options& o, Budget& budget)
 {
     if (o.relative_tolerance == 0.0) {
-        k.how = run(k, f, absolute_width{o.absolute_tolerance}, budget);
+        k.how = run_apart(k, f, absolute_width{o.absolute_tolerance}, budget);
     } else {
-        k.how = run(k, f, relative_width{o.absolute_tolerance, o.relative_tolerance}, budget);
+        k.how = run_apart(k, f, relative_width{o.absolute_tolerance, o.relative_tolerance}, budget);
     }
-    k.iterations = budget.iterations();
-    k.evaluations = evaluations_made(k, k.iterations);
 }
 
+constexpr result invalid_options_result{nan, nan, nan, nan, nan, 0, 0, ending::invalid_options};
+
+// The result of a search that began (the options were valid).
 result outcome_of(const state& k)
 {
-    if (k.how == ending::invalid_options) {
-        return {nan, nan, nan, nan, nan, 0, 0, ending::invalid_options};
-    }
     double best_x = nan;
     double best_value = nan;
     find_best_point(k, best_x, best_value);
     const double x = k.how == ending::resolution_limit ? k.x : midpoint(k.a, k.b);
-    return {x, k.a, k.b, best_x, best_value, k.evaluations, k.iterations, k.how};
+    return {x, k.a, k.b, best_x, best_value, evaluations_made(k), k.iterations, k.how};
 }
 
 // The two first evaluations of a search that reports, unless the options are invalid.
@@ -520,7 +518,7 @@ bool start_reporting(state& k, double a, double b, const Objective& f, const opt
 {
     if (!valid(o)) {
         k.a = k.b = k.d = k.x1 = k.x2 = k.f1 = k.f2 = nan;
-        k.evaluations = k.iterations = 0;
+        k.iterations = 0;
         k.how = ending::invalid_options;
         return false;
     }
@@ -528,12 +526,10 @@ bool start_reporting(state& k, double a, double b, const Objective& f, const opt
     k.fresh_placements = 0;
     k.fixed_iterations = 0;
     k.iterations = 0;
-    k.lost_x = k.lost_value = nan;
     start(k, a, b, f, widest_bound(o, a, b));
-    k.first_x = k.x1;
-    k.first_value = k.f1;
+    k.lost_x = k.x1;
+    k.lost_value = k.f1;
     evaluated<Objective>(k, false);
-    k.evaluations = 2;
     return true;
 }
 
@@ -542,14 +538,15 @@ result minimize_with(double a, double b, const Objective& f, const options& o)
 {
     state k;
     const observed_objective<Objective> observed{f};
-    if (start_reporting(k, a, b, observed, o)) {
-        if (o.max_evaluations == 0) {
-            unlimited<true> budget;
-            run_with(k, observed, o, budget);
-        } else {
-            limited budget(o.max_evaluations, -1, 0);
-            run_with(k, observed, o, budget);
-        }
+    if (!start_reporting(k, a, b, observed, o)) {
+        return invalid_options_result;
+    }
+    if (o.max_evaluations == 0) {
+        unlimited<true> budget;
+        run_with(k, observed, o, budget);
+    } else {
+        limited budget(o.max_evaluations, -1);
+        run_with(k, observed, o, budget);
     }
     return outcome_of(k);
 }
@@ -569,34 +566,34 @@ void run_search(state& k, const golden_min::detail::objective_ref& objective, co
                 int iterations)
 {
     const observed_objective<referenced_objective> observed{referenced_objective{&objective}};
-    limited budget(o.max_evaluations, iterations, k.iterations);
+    limited budget(o.max_evaluations, iterations);
     run_with(k, observed, o, budget);
 }
 
-// One iteration. While the bracket is wide and no evaluation limit is set, the step is the plain
-// narrowing of the ordinary run, with nothing to watch; elsewhere the engine runs one iteration.
-void step_search(state& k, const golden_min::detail::objective_ref& objective, const options& o)
+// Whether the plain narrowing applies to the next step of a golden_min::search: no evaluation
+// limit, the search not ended (step_limit is infinite otherwise), and the width finite and wide.
+bool steps_plainly(const state& k) { return k.step_limit < k.d && k.d < infinity; }
+
+// Ends a golden_min::search's plain narrowing: no further step will take it.
+bool note_if_ended(state& k)
 {
-    if (o.max_evaluations == 0 && k.d > k.fast_limit && !width_overflowed(k)) {
-        const observed_objective<referenced_objective> observed{referenced_objective{&objective}};
-        narrow<ordinary_point>(k, observed);
-        ++k.iterations;
-        k.evaluations = evaluations_made(k, k.iterations);
-        if (k.d > k.fast_limit) {
-            return;
-        }
-        run_search(k, objective, o, 0);
-        return;
+    if (k.how != ending::in_progress) {
+        k.step_limit = infinity;
+        return false;
     }
-    run_search(k, objective, o, 1);
+    return true;
 }
 
 void start_search(state& k, double a, double b, const golden_min::detail::objective_ref& objective,
                   const options& o)
 {
     const observed_objective<referenced_objective> observed{referenced_objective{&objective}};
+    k.step_limit = infinity;
     if (start_reporting(k, a, b, observed, o)) {
         run_search(k, objective, o, 0);
+        if (o.max_evaluations == 0 && note_if_ended(k)) {
+            k.step_limit = k.fast_limit;
+        }
     }
 }
 
@@ -638,16 +635,38 @@ search::search(double a, double b, double (*f)(double x, void* context), void* c
     start_search(state_, a, b, objective_, settings_);
 }
 
+// One iteration: the plain narrowing of the ordinary run where it applies, with nothing to
+// watch, and otherwise one iteration of the engine.
 bool search::step()
 {
-    if (ended()) {
-        return false;
+    if (!steps_plainly(state_)) {
+        return step_with_engine(1);
     }
-    step_search(state_, objective_, settings_);
-    return !ended();
+    const observed_objective<referenced_objective> observed{referenced_objective{&objective_}};
+    narrow<ordinary_point>(state_, observed);
+    ++state_.iterations;
+    return state_.step_limit < state_.d || step_with_engine(0);
 }
 
-result search::outcome() const { return outcome_of(state_); }
+// Runs the engine for at most the given iterations (0: only to see whether the search has
+// ended); kept out of line, so that the plain step stays small. Returns whether it goes on.
+[[gnu::noinline]] bool search::step_with_engine(int iterations)
+{
+    if (state_.how == ending::in_progress) {
+        run_search(state_, objective_, settings_, iterations);
+    }
+    return note_if_ended(state_);
+}
+
+int search::evaluations() const
+{
+    return state_.how == ending::invalid_options ? 0 : evaluations_made(state_);
+}
+
+result search::outcome() const
+{
+    return state_.how == ending::invalid_options ? invalid_options_result : outcome_of(state_);
+}
 
 }  // namespace golden_min
 

@@ -151,10 +151,9 @@ struct search_state {
     double x;  // the result where the search ends at the resolution limit
     // The best point is the better inner point, but for those that lost on a tie, on a NaN or to
     // a fresh placement, of which the best is kept, and the ends of a stuck bracket.
-    double first_x, first_value;    // the first point evaluated
-    double lost_x, lost_value;      // the best point that left the inner points (NaN: none)
+    double lost_x, lost_value;      // the best point that left the inner points, or the first
     double value_at_a, value_at_b;  // at the ends of a stuck bracket
-    int evaluations;
+    double step_limit;              // search::step narrows plainly while step_limit < d < infinity
     int iterations;
     int fresh_placements;
     int fixed_iterations;
@@ -203,12 +202,14 @@ public:
     double x2() const { return state_.x2; }
     double f1() const { return state_.f1; }
     double f2() const { return state_.f2; }
-    int evaluations() const { return state_.evaluations; }
+    int evaluations() const;
     int iterations() const { return state_.iterations; }
     bool ended() const { return state_.how != ending::in_progress; }
     result outcome() const;
 
 private:
+    bool step_with_engine(int iterations);
+
     detail::objective_ref objective_;
     options settings_;
     detail::search_state state_;
