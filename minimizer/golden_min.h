@@ -13,7 +13,7 @@ extern "C" {
  * if the bracket holds 0 and min(|a|, |b|) otherwise. max_evaluations 0 sets no limit;
  * otherwise it is at least 2, and f is never called more often. Negative or NaN tolerances, or
  * max_evaluations of 1 or below 0, are invalid: nothing is evaluated. */
-typedef struct golden_min_options {
+typedef struct golden_min_options { /* NOLINT(modernize-use-using): C */
     double absolute_tolerance;
     double relative_tolerance;
     int max_evaluations;
@@ -27,7 +27,7 @@ enum golden_min_ending {
     GOLDEN_MIN_INVALID_OPTIONS    /* nothing evaluated; every double of the result is NaN */
 };
 
-typedef struct golden_min_result {
+typedef struct golden_min_result { /* NOLINT(modernize-use-using): C */
     double x;     /* the midpoint of the final bracket, or its better end when stuck */
     double lower; /* the final bracket */
     double upper;
@@ -41,10 +41,10 @@ typedef struct golden_min_result {
 /* absolute_tolerance 2e-8, relative_tolerance 0, max_evaluations 0: golden_section_min's. */
 golden_min_options golden_min_default_options(void);
 
-/* Searches [a, b] for the least value of f(x, context); a null options pointer means the
- * defaults. */
+/* Searches [a, b] for the least value of f(x, context); a null settings pointer means the
+ * default options. */
 golden_min_result golden_min_minimize(double a, double b, double (*f)(double x, void* context),
-                                      void* context, const golden_min_options* options);
+                                      void* context, const golden_min_options* settings);
 
 #ifdef __cplusplus
 }

@@ -31,8 +31,10 @@ constexpr double tolerance = 2e-8;
 
 // The bracket stops narrowing only where its width is a unit or two in the last place of its
 // ends. While the width exceeds 64 units of the largest end's magnitude (2^-46 of it, a
-// generous margin) the search runs without watching for that.
+// generous margin), and 128 of the subnormals' spacing (2^-1067: below 2^-1022 the spacing no
+// longer shrinks with the magnitude), the search runs without watching for that.
 constexpr double wide_bracket_fraction = 0x1p-46;
+constexpr double wide_subnormal_bracket = 0x1p-1067;
 
 // With the bracket held fixed, every point placed is a + r1 * d or a + r2 * d, always the same
 // two, and the points stay in order: the inner points are two of a, b and those two, in only
@@ -287,7 +289,7 @@ int evaluations_made(const state& k)
 // b - a >= tolerance: golden_section_min's test, and that of options without a relative part.
 struct absolute_width {
     double tolerance;
-    bool goes_on(const state& k) const { return k.d >= tolerance; }
+    [[nodiscard]] bool goes_on(const state& k) const { return k.d >= tolerance; }
 };
 
 // b - a >= absolute + relative * m, with m = 0 where the bracket holds 0 and min(|a|, |b|)
@@ -295,7 +297,7 @@ struct absolute_width {
 struct relative_width {
     double absolute;
     double relative;
-    bool goes_on(const state& k) const
+    [[nodiscard]] bool goes_on(const state& k) const
     {
         const bool holds_zero = k.a <= 0.0 && 0.0 <= k.b;
         const double smaller_end =
@@ -346,12 +348,12 @@ public:
         return true;
     }
 
-    bool affords(const state& k, int evaluations) const
+    [[nodiscard]] bool affords(const state& k, int evaluations) const
     {
         return most_evaluations_ == 0 || evaluations_made(k) + evaluations <= most_evaluations_;
     }
 
-    ending refusal() const { return refusal_; }
+    [[nodiscard]] ending refusal() const { return refusal_; }
 
 private:
     int most_evaluations_;
@@ -385,9 +387,16 @@ private:
 // At most 2 + 3,532 + 14 + 390 = 3,938 iterations, then, each with one evaluation, or two where
 // the points are placed afresh, plus the first two and the two ends of a stuck bracket: at most
 // 7,880 evaluations, for any objective, even one whose values change from call to call. The
-// most that any objective tried has caused is 1,531, on the widest finite interval. A smaller
-// tolerance than 2e-8 only lowers the floor the count in 4 runs to: the bound holds for all
-// options, since below 32 u M step 5 takes over.
+// most that any objective tried has caused is 1,531, on the widest finite interval.
+//
+// With a smaller tolerance, down to 0, the bracket may narrow on into the subnormals, where a
+// point is off by at most 3.5 u M + 2 e (e = 2^-1075, half their spacing). While w is at least
+// 128 u M and 2^-1067, two iterations shrink it by 0.675 or more: from below 2^1024 to 2^-1067,
+// at most 3,688 pairs, 7,376 iterations. Below either, the bracket holds at most 257 doubles
+// (more than 2^-54 M apart, or 2^-1074 among the subnormals), and the last-steps loop, whose
+// limit is at least both, ends it within 256 * 6 + 6 = 1,542 iterations: for any options at
+// most 2 + 7,376 + 1,542 = 8,920 iterations and 17,844 evaluations. The most measured, with
+// both tolerances 0, is 3,086 (the widest interval, narrowed to the subnormals around p).
 template <class Objective, class Width, class Budget>
 ending run(state& k, const Objective& f, const Width& width, Budget& budget)
 {
@@ -450,7 +459,8 @@ void start(state& k, double a, double b, const Objective& f, double widest_bound
     k.f2 = f(k.x2);
 
     const double magnitude = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
-    const double spacing_limit = magnitude * wide_bracket_fraction;
+    const double spacing_limit =
+        std::fmax(magnitude * wide_bracket_fraction, wide_subnormal_bracket);
     k.fast_limit = spacing_limit > widest_bound ? spacing_limit : widest_bound;
 }
 

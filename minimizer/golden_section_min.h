@@ -92,9 +92,11 @@ double golden_section_min(double a, double b, Objective&& f)
 // golden_min::minimize and golden_min::search: the same search, tuned and reported.
 //
 // The same engine as golden_section_min, with the same guards and the same guarantees above,
-// for every option value: it returns, within the evaluation bound above (and within
-// max_evaluations when that is set), inside [a, b], with the same bits on every target and
-// under any flags, allocating nothing. With the default options it evaluates the same points
+// for every option value: it returns, inside [a, b], with the same bits on every target and
+// under any flags, allocating nothing, within the evaluation bound above for an absolute
+// tolerance of 2e-8 or more, and within 17,844 for any options (a smaller tolerance may narrow
+// on into the subnormals; the most measured is 3,086), and never more than max_evaluations
+// when that is set. With the default options it evaluates the same points
 // as golden_section_min and its x is golden_section_min's result.
 namespace golden_min {
 
@@ -196,16 +198,16 @@ public:
 
     bool step();
 
-    double lower() const { return state_.a; }
-    double upper() const { return state_.b; }
-    double x1() const { return state_.x1; }
-    double x2() const { return state_.x2; }
-    double f1() const { return state_.f1; }
-    double f2() const { return state_.f2; }
-    int evaluations() const;
-    int iterations() const { return state_.iterations; }
-    bool ended() const { return state_.how != ending::in_progress; }
-    result outcome() const;
+    [[nodiscard]] double lower() const { return state_.a; }
+    [[nodiscard]] double upper() const { return state_.b; }
+    [[nodiscard]] double x1() const { return state_.x1; }
+    [[nodiscard]] double x2() const { return state_.x2; }
+    [[nodiscard]] double f1() const { return state_.f1; }
+    [[nodiscard]] double f2() const { return state_.f2; }
+    [[nodiscard]] int evaluations() const;
+    [[nodiscard]] int iterations() const { return state_.iterations; }
+    [[nodiscard]] bool ended() const { return state_.how != ending::in_progress; }
+    [[nodiscard]] result outcome() const;
 
 private:
     bool step_with_engine(int iterations);

@@ -6,7 +6,9 @@
 // Input: 8 bytes each for a, b, and two parameters p and q (bit patterns of doubles), one byte
 // for the kind of objective and one for its level count (and, for a step, where it is NaN);
 // for a known minimizer p, two more give the exponents of its slopes (their mantissas come from
-// the last two bytes before them); missing bytes read as zero.
+// the last two bytes before them), and 20 more the options of a golden_min::search of it too
+// (the magnitudes of two doubles as tolerances, and an evaluation limit of 0 or 2 to 2,001);
+// missing bytes read as zero.
 #include "golden_section_min.h"
 
 #include "double_bits.h"
@@ -75,18 +77,31 @@ double fuzzed_objective(double x)
     return current.p * x;
 }
 
-double read_double(const std::array<std::uint8_t, 36>& bytes, std::size_t at)
+double read_double(const std::array<std::uint8_t, 56>& bytes, std::size_t at)
 {
     std::uint64_t u = 0;
     std::memcpy(&u, bytes.data() + at, sizeof u);
     return from_bits(u);
 }
 
+// Valid options from bytes 36 to 55: NaN tolerances (which are invalid) read as 0.
+golden_min::options options_from(const std::array<std::uint8_t, 56>& bytes)
+{
+    const auto magnitude = [](double t) { return std::isnan(t) ? 0.0 : std::fabs(t); };
+    std::uint32_t limit = 0;
+    std::memcpy(&limit, bytes.data() + 52, sizeof limit);
+    golden_min::options o;
+    o.absolute_tolerance = magnitude(read_double(bytes, 36));
+    o.relative_tolerance = magnitude(read_double(bytes, 44));
+    o.max_evaluations = limit % 2001 == 0 ? 0 : static_cast<int>(limit % 2000 + 2);
+    return o;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::array<std::uint8_t, 36> bytes{};
+    std::array<std::uint8_t, 56> bytes{};
     std::memcpy(bytes.data(), data, size < bytes.size() ? size : bytes.size());
     const double a = read_double(bytes, 0);
     const double b = read_double(bytes, 8);
@@ -103,7 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const double falling = std::ldexp(1.0 + bytes[33] / 256.0, bytes[34] % 41 - 20);
         const double rising = std::ldexp(1.0 + bytes[32] / 256.0, bytes[35] % 41 - 20);
-        broken = check_finds_minimizer(a, b, v_shape{current.p, falling, rising});
+        const v_shape v{current.p, falling, rising};
+        broken = check_finds_minimizer(a, b, v);
+        if (broken.empty() && size > 36) {
+            broken = check_search_with_options(a, b, v, options_from(bytes));
+        }
     } else {
         broken = check_search_properties(a, b, recorded<fuzzed_objective>);
     }

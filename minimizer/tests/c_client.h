@@ -7,7 +7,7 @@
 extern "C" {
 #endif
 
-typedef struct c_client_result {
+typedef struct c_client_result { /* NOLINT(modernize-use-using): C */
     double x, lower, upper, best_x, best_value;
     int evaluations, iterations, how;
 } c_client_result;

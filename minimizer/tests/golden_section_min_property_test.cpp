@@ -237,69 +237,6 @@ golden_min::options random_options(random_bits& rng)
     return o;
 }
 
-double spacing_at(double x)
-{
-    return std::fmax(std::ldexp(DBL_EPSILON, std::ilogb(x)), DBL_TRUE_MIN);
-}
-
-// One search of a known minimizer, step by step: the points in order at every comparison, the
-// minimizer inside the bracket (or within four units in the last place of it) unless values
-// overflow or underflow into ties, and an ending that says what happened.
-std::string check_search_with_options(const v_case& c, const golden_min::options& o)
-{
-    bool tied = false;
-    const auto v = [&c, &tied](double x) {
-        const double value = c.v(x);
-        tied = tied || (x != c.v.p && (value == 0.0 || std::isinf(value)));
-        return value;
-    };
-    golden_min::search steps(c.ends.lower, c.ends.upper, v, o);
-    do {
-        if (!inner_points_in_order(steps.lower(), steps.upper(), steps.x1(), steps.x2())) {
-            return "inner points out of order at iteration " + std::to_string(steps.iterations());
-        }
-        // Within four units in the last place, inner points may coincide, and a tie between a
-        // point and itself keeps the left part.
-        const double larger_end = std::fmax(std::fabs(steps.lower()), std::fabs(steps.upper()));
-        const double outside = std::fmax(steps.lower() - c.v.p, c.v.p - steps.upper());
-        if (!tied && !(outside <= 4.0 * spacing_at(larger_end))) {
-            return "minimizer outside the bracket at iteration " +
-                   std::to_string(steps.iterations());
-        }
-    } while (steps.step());
-    const golden_min::result r = steps.outcome();
-    if (o.max_evaluations != 0 && r.evaluations > o.max_evaluations) {
-        return "more evaluations than allowed";
-    }
-    if (r.evaluations > static_cast<int>(evaluation_bound)) {
-        return "too many evaluations: " + std::to_string(r.evaluations);
-    }
-    const double width = r.upper - r.lower;
-    switch (r.how) {
-    case golden_min::ending::resolution_limit:
-        if (!(width <= 4.0 * spacing_at(std::fmax(std::fabs(r.lower), std::fabs(r.upper))))) {
-            return "stuck on a bracket wider than four units in the last place";
-        }
-        break;
-    case golden_min::ending::tolerance_reached: {
-        const double m = r.lower <= 0.0 && 0.0 <= r.upper
-                             ? 0.0
-                             : std::fmin(std::fabs(r.lower), std::fabs(r.upper));
-        if (!(width < o.absolute_tolerance + o.relative_tolerance * m)) {
-            return "ended wider than the tolerance";
-        }
-        break;
-    }
-    case golden_min::ending::evaluation_limit:
-        if (o.max_evaluations == 0 || r.evaluations + 2 < o.max_evaluations) {
-            return "stopped by a limit with evaluations to spare";
-        }
-        break;
-    default: return "unexpected ending " + std::to_string(static_cast<int>(r.how));
-    }
-    return "";
-}
-
 TEST(RandomOptions, KeepTheMinimizerInsideAndThePointsInOrder)
 {
     random_bits rng(20261225);
@@ -307,7 +244,7 @@ TEST(RandomOptions, KeepTheMinimizerInsideAndThePointsInOrder)
     for (int i = 0; i < 10000 && failures < 10; ++i) {
         const v_case c = random_v_case(rng);
         const golden_min::options o = random_options(rng);
-        const std::string broken = check_search_with_options(c, o);
+        const std::string broken = check_search_with_options(c.ends.lower, c.ends.upper, c.v, o);
         if (!broken.empty()) {
             ADD_FAILURE() << "search(" << std::hexfloat << c.ends.lower << ", " << c.ends.upper
                           << ") for p " << c.v.p << " with tolerances " << o.absolute_tolerance

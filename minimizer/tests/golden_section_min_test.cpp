@@ -347,7 +347,7 @@ public:
         return returned;
     }
 
-    long evaluations() const { return evaluations_; }
+    [[nodiscard]] long evaluations() const { return evaluations_; }
 
 private:
     bool choose_left()

@@ -191,6 +191,44 @@ TEST(Tolerance, BothZeroNarrowAsFarAsDoublesAllow)
     }
 }
 
+// With both tolerances 0 the last steps are reached on every bracket, however small its ends:
+// subnormal ends, whose spacing no longer shrinks with their magnitude, once made the ordinary
+// run go on for ever on a bracket two doubles wide. Counts pinned; the widest interval narrows
+// to the least subnormal spacing around p.
+struct resolution_case {
+    const char* name;
+    double a, b, p;
+    double x;
+    int evaluations;
+};
+
+void PrintTo(const resolution_case& c, std::ostream* os) { *os << c.name; }
+
+class ResolutionLimit : public testing::TestWithParam<resolution_case> {};
+
+TEST_P(ResolutionLimit, EndsOnTheBetterEndWithPinnedCounts)
+{
+    const resolution_case& c = GetParam();
+    options zero;
+    zero.absolute_tolerance = 0.0;
+    const auto v = [&c](double x) { return std::fabs(x - c.p); };
+    const result r = golden_min::minimize(c.a, c.b, v, zero);
+    EXPECT_EQ(r.how, ending::resolution_limit);
+    EXPECT_EQ(r.x, c.x);
+    EXPECT_EQ(r.evaluations, c.evaluations);
+    EXPECT_LE(r.evaluations, evaluation_bound_any_options);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResolutionLimit,
+    testing::Values(
+        resolution_case{"two_subnormals", 0x3p-1074, 0x4p-1074, 0x2p-1074, 0x3p-1074, 12},
+        resolution_case{"subnormals_around_zero", -0x1p-1060, 0x1p-1062, 0x2p-1074, 0x2p-1074, 31},
+        resolution_case{"from_2_pow_66_to_subnormal", -0x1.5af1d78b5884p+66, 0x1.713b72d33334p-708,
+                        0x2p-1074, 0x2p-1074, 1657},
+        resolution_case{"widest_to_subnormal", -DBL_MAX, DBL_MAX, 0x2p-1074, 0x2p-1074, 3081}),
+    name_of<resolution_case>);
+
 // ---------------------------------------------------------------------------------------------
 // The evaluation limit.
 
@@ -253,7 +291,7 @@ TEST(EvaluationLimit, LeavesNoRoomForTheEndsOfAStuckBracket)
 
 struct invalid_case {
     const char* name;
-    options o;
+    options o;  // cppcheck-suppress unusedStructMember ; read through GetParam()
 };
 
 void PrintTo(const invalid_case& c, std::ostream* os) { *os << c.name; }

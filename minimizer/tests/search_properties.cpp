@@ -193,3 +193,72 @@ std::string check_finds_minimizer(double a, double b, const v_shape& v)
     }
     return "";
 }
+
+namespace {
+
+double spacing_at(double x)
+{
+    return std::fmax(std::ldexp(DBL_EPSILON, std::ilogb(x)), DBL_TRUE_MIN);
+}
+
+}  // namespace
+
+std::string check_search_with_options(double a, double b, const v_shape& shape,
+                                      const golden_min::options& o)
+{
+    bool tied = false;
+    const auto v = [&shape, &tied](double x) {
+        const double value = shape(x);
+        tied = tied || (x != shape.p && (value == 0.0 || std::isinf(value)));
+        return value;
+    };
+    golden_min::search steps(a, b, v, o);
+    do {
+        if (!inner_points_in_order(steps.lower(), steps.upper(), steps.x1(), steps.x2())) {
+            return "inner points out of order at iteration " + std::to_string(steps.iterations());
+        }
+        // Within four units in the last place, inner points may coincide, and a tie between a
+        // point and itself keeps the left part.
+        const double larger_end = std::fmax(std::fabs(steps.lower()), std::fabs(steps.upper()));
+        const double outside = std::fmax(steps.lower() - shape.p, shape.p - steps.upper());
+        if (!tied && !(outside <= 4.0 * spacing_at(larger_end))) {
+            return "minimizer outside the bracket at iteration " +
+                   std::to_string(steps.iterations());
+        }
+    } while (steps.step());
+    const golden_min::result r = steps.outcome();
+    if (o.max_evaluations != 0 && r.evaluations > o.max_evaluations) {
+        return "more evaluations than allowed";
+    }
+    // A relative part only widens the bound, so the search ends no later than with its
+    // absolute part alone.
+    const int bound = o.absolute_tolerance >= 2e-8 ? static_cast<int>(evaluation_bound)
+                                                   : evaluation_bound_any_options;
+    if (r.evaluations > bound) {
+        return "too many evaluations: " + std::to_string(r.evaluations);
+    }
+    const double width = r.upper - r.lower;
+    switch (r.how) {
+    case golden_min::ending::resolution_limit:
+        if (!(width <= 4.0 * spacing_at(std::fmax(std::fabs(r.lower), std::fabs(r.upper))))) {
+            return "stuck on a bracket wider than four units in the last place";
+        }
+        break;
+    case golden_min::ending::tolerance_reached: {
+        const double m = r.lower <= 0.0 && 0.0 <= r.upper
+                             ? 0.0
+                             : std::fmin(std::fabs(r.lower), std::fabs(r.upper));
+        if (!(width < o.absolute_tolerance + o.relative_tolerance * m)) {
+            return "ended wider than the tolerance";
+        }
+        break;
+    }
+    case golden_min::ending::evaluation_limit:
+        if (o.max_evaluations == 0 || r.evaluations + 2 < o.max_evaluations) {
+            return "stopped by a limit with evaluations to spare";
+        }
+        break;
+    default: return "unexpected ending " + std::to_string(static_cast<int>(r.how));
+    }
+    return "";
+}

@@ -11,6 +11,11 @@
 // takes about 1,530), so any call over 1,604 is a regression in what it costs.
 constexpr std::size_t evaluation_bound = 1604;
 
+// The same for any options: with tolerances below 2e-8 a search may narrow from the widest
+// interval down to the spacing of subnormals, about 1.44 * (1024 + 1074) iterations; the most
+// any run tried has needed is 3,086. The proved bound is 17,844.
+constexpr int evaluation_bound_any_options = 3200;
+
 // Bit for bit, except that NaNs are alike: which of two NaN operands an addition passes on, and
 // so the sign the result has, is the compiler's choice of operand order.
 bool identical(double x, double y);
@@ -35,5 +40,13 @@ struct v_shape {
 // unless values far from p overflow or underflow into ties. Returns the first property broken, or
 // an empty text.
 std::string check_finds_minimizer(double a, double b, const v_shape& v);
+
+// Checks golden_min::search(a, b, v, o) step by step, for finite a and b, p within [a, b] and
+// any options: the points in order at every comparison, p inside the bracket (or within four
+// units in the last place of it) unless values overflow or underflow into ties, no more
+// evaluations than allowed, and an ending that says what happened. Returns the first property
+// broken, or an empty text.
+std::string check_search_with_options(double a, double b, const v_shape& v,
+                                      const golden_min::options& o);
 
 #endif

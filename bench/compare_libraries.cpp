@@ -1,0 +1,113 @@
+// The search beside the methods a user would pick instead, on the same tasks: GSL's golden
+// section and Brent minimizers and Boost.Math's brent_find_minima. For each method and task it
+// prints the evaluations, the distance to the known minimizer and the time of one search.
+//
+// Each method is asked for about the same accuracy: GSL to an absolute width of 2e-8 (its
+// interval test), Boost to 26 bits (a relative width of 2^-25, 3e-8), golden_section_min to its
+// fixed 2e-8. GSL's methods also need a starting point where f is lower than at both ends: the
+// midpoint, on these tasks.
+#include "golden_section_min.h"
+
+#include <boost/math/tools/minima.hpp>
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_min.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <utility>
+
+namespace {
+
+struct task {
+    const char* name;
+    double a, b, minimizer;
+    double (*f)(double);
+};
+
+double cosine(double x) { return std::cos(x); }
+double parabola(double x) { return (x - 0.3) * (x - 0.3); }
+double distance_to_0_7(double x) { return std::fabs(x - 0.7); }
+
+long evaluations = 0;
+double (*current)(double) = nullptr;
+
+double counted(double x)
+{
+    ++evaluations;
+    return current(x);
+}
+
+double counted_for_gsl(double x, void* /*params*/) { return counted(x); }
+
+double with_gsl(const gsl_min_fminimizer_type* type, const task& t)
+{
+    gsl_function function{counted_for_gsl, nullptr};
+    gsl_min_fminimizer* s = gsl_min_fminimizer_alloc(type);
+    gsl_min_fminimizer_set(s, &function, (t.a + t.b) * 0.5, t.a, t.b);
+    int status = GSL_CONTINUE;
+    // GSL's Brent can go on with a bracket that no longer narrows: at most 1,000 iterations.
+    for (int iteration = 0; status == GSL_CONTINUE && iteration < 1000; ++iteration) {
+        if (gsl_min_fminimizer_iterate(s) != GSL_SUCCESS) {
+            break;  // GSL gives up where it cannot place a point lower than the bracket's
+        }
+        status = gsl_min_test_interval(gsl_min_fminimizer_x_lower(s), gsl_min_fminimizer_x_upper(s),
+                                       2e-8, 0.0);
+    }
+    const double x = gsl_min_fminimizer_x_minimum(s);
+    gsl_min_fminimizer_free(s);
+    return x;
+}
+
+double gsl_golden(const task& t) { return with_gsl(gsl_min_fminimizer_goldensection, t); }
+double gsl_brent(const task& t) { return with_gsl(gsl_min_fminimizer_brent, t); }
+
+double boost_brent(const task& t)
+{
+    return boost::math::tools::brent_find_minima(counted, t.a, t.b, 26).first;
+}
+
+double golden_min_search(const task& t) { return golden_section_min(t.a, t.b, counted); }
+
+void report(const char* method, double (*run)(const task&), const task& t)
+{
+    current = t.f;
+    evaluations = 0;
+    const double x = run(t);
+    const long made = evaluations;
+
+    constexpr int repetitions = 20000;
+    volatile double sink = 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < repetitions; ++i) {
+        sink = sink + run(t);
+    }
+    const std::chrono::duration<double, std::nano> elapsed =
+        std::chrono::steady_clock::now() - start;
+    std::printf("| %-18s | %-18s | %11ld | %9.2e | %9.0f |\n", t.name, method, made,
+                std::fabs(x - t.minimizer), elapsed.count() / repetitions);
+}
+
+}  // namespace
+
+int main()
+{
+    gsl_set_error_handler_off();
+    const task tasks[] = {
+        {"cos on [0,6.28]", 0.0, 6.28, M_PI, cosine},
+        {"(x-0.3)^2 on [0,1]", 0.0, 1.0, 0.3, parabola},
+        {"|x-0.7| on [0,1]", 0.0, 1.0, 0.7, distance_to_0_7},
+    };
+    std::printf(
+        "| task               | method             | evaluations |  distance |   time ns |\n");
+    std::printf(
+        "|--------------------|--------------------|-------------|-----------|-----------|\n");
+    for (const task& t : tasks) {
+        report("golden_section_min", golden_min_search, t);
+        report("GSL goldensection", gsl_golden, t);
+        report("GSL brent", gsl_brent, t);
+        report("Boost brent", boost_brent, t);
+    }
+    return 0;
+}
