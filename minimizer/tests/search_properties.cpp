@@ -209,7 +209,9 @@ std::string check_search_with_options(double a, double b, const v_shape& shape,
     bool tied = false;
     const auto v = [&shape, &tied](double x) {
         const double value = shape(x);
-        tied = tied || (x != shape.p && (value == 0.0 || std::isinf(value)));
+        // Infinite, zero or subnormal values away from p: rounded so coarsely that different
+        // distances can tie.
+        tied = tied || (x != shape.p && (std::isinf(value) || std::fabs(value) < DBL_MIN));
         return value;
     };
     golden_min::search steps(a, b, v, o);

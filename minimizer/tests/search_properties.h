@@ -43,10 +43,11 @@ std::string check_finds_minimizer(double a, double b, const v_shape& v);
 
 // Checks golden_min::search(a, b, v, o) step by step, for finite a and b, p within [a, b] and
 // any options: the points in order at every comparison, p inside the bracket (or within four
-// units in the last place of it) unless values overflow or underflow into ties, no more
+// units in the last place of it) unless values overflow or underflow (to infinity, zero or a
+// subnormal, so coarsely rounded that they may tie), no more
 // evaluations than allowed, and an ending that says what happened. Returns the first property
 // broken, or an empty text.
-std::string check_search_with_options(double a, double b, const v_shape& v,
+std::string check_search_with_options(double a, double b, const v_shape& shape,
                                       const golden_min::options& o);
 
 #endif
