@@ -5,6 +5,15 @@
  * for any language that calls C. The same engine, the same guarantees and the same bits as
  * golden_min::minimize in C++; see golden_section_min.h for what they are. */
 
+/* What the library exports when it is built as a shared library. */
+#ifndef GOLDEN_MIN_API
+#if defined(__GNUC__)
+#define GOLDEN_MIN_API __attribute__((visibility("default")))
+#else
+#define GOLDEN_MIN_API
+#endif
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -39,12 +48,14 @@ typedef struct golden_min_result { /* NOLINT(modernize-use-using): C */
 } golden_min_result;
 
 /* absolute_tolerance 2e-8, relative_tolerance 0, max_evaluations 0: golden_section_min's. */
-golden_min_options golden_min_default_options(void);
+GOLDEN_MIN_API golden_min_options golden_min_default_options(void);
 
 /* Searches [a, b] for the least value of f(x, context); a null settings pointer means the
  * default options. */
-golden_min_result golden_min_minimize(double a, double b, double (*f)(double x, void* context),
-                                      void* context, const golden_min_options* settings);
+GOLDEN_MIN_API golden_min_result golden_min_minimize(double a, double b,
+                                                     double (*f)(double x, void* context),
+                                                     void* context,
+                                                     const golden_min_options* settings);
 
 #ifdef __cplusplus
 }

@@ -151,19 +151,29 @@ double first_point(const state& k, double r)
     return width_overflowed(k) ? halved_point(k.a, k.b, k.d, r) : ordinary_point(k.a, k.b, k.d, r);
 }
 
+// The widest bracket on which points placed afresh can round onto one double: four units in the
+// last place of its larger end, as the sum rounds each point by up to half a unit; and five of
+// the least subnormal more, as a subnormal product r * d is rounded to a whole one of those
+// (for ends below 2^-1019, where a unit in the last place is two or four of them, coinciding
+// points are possible up to 12 and 21 of them).
+double coinciding_width(double larger_end)
+{
+    return 4.0 * unit_in_last_place(larger_end) + 5.0 * DBL_TRUE_MIN;
+}
+
 // The inner points are out of order: the new one on the wrong side of the one carried over, or
-// on it while the bracket spans more than four units in the last place. The carried point drifts
-// from its golden fraction wherever it was placed with ends far larger than the bracket is now
-// (a bracket narrowing from -1e20 towards 0.3, say); compared out of order, the two values would
-// throw away the part that holds the minimum. Up to four units wide, points placed afresh can
-// round onto one double. A NaN point (an infinite end) is in no order and left as it is.
+// on it while the bracket is wider than points placed afresh can coincide on. The carried point
+// drifts from its golden fraction wherever it was placed with ends far larger than the bracket
+// is now (a bracket narrowing from -1e20 towards 0.3, say); compared out of order, the two
+// values would throw away the part that holds the minimum. A NaN point (an infinite end) is in
+// no order and left as it is.
 bool out_of_order(const state& k)
 {
     if (k.x1 > k.x2) {
         return true;
     }
     const double larger_end = std::fmax(std::fabs(k.a), std::fabs(k.b));
-    return k.x1 == k.x2 && std::isfinite(k.d) && k.d > 4.0 * unit_in_last_place(larger_end);
+    return k.x1 == k.x2 && std::isfinite(k.d) && k.d > coinciding_width(larger_end);
 }
 
 // Both inner points placed afresh from the current bracket, and both evaluated: they are in

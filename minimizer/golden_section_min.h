@@ -49,13 +49,23 @@
 #include <memory>
 #include <type_traits>
 
+// What the library exports when it is built as a shared library; everything else is hidden.
+#ifndef GOLDEN_MIN_API
+#if defined(__GNUC__)
+#define GOLDEN_MIN_API __attribute__((visibility("default")))
+#else
+#define GOLDEN_MIN_API
+#endif
+#endif
+
 // A function of one real variable; whatever it needs must be fixed when it is chosen.
 using objective_fn = double (*)(double);
 
-double golden_section_min(double a, double b, objective_fn f);
+GOLDEN_MIN_API double golden_section_min(double a, double b, objective_fn f);
 
 // The same search for an objective with parameters: each evaluation is f(x, context).
-double golden_section_min(double a, double b, double (*f)(double x, void* context), void* context);
+GOLDEN_MIN_API double golden_section_min(double a, double b, double (*f)(double x, void* context),
+                                         void* context);
 
 namespace golden_min::detail {
 
@@ -164,9 +174,9 @@ struct search_state {
 
 }  // namespace detail
 
-result minimize(double a, double b, objective_fn f, const options& settings = {});
-result minimize(double a, double b, double (*f)(double x, void* context), void* context,
-                const options& settings = {});
+GOLDEN_MIN_API result minimize(double a, double b, objective_fn f, const options& settings = {});
+GOLDEN_MIN_API result minimize(double a, double b, double (*f)(double x, void* context),
+                               void* context, const options& settings = {});
 
 // Any callable, called by reference, as golden_section_min calls it.
 template <class Objective, std::enable_if_t<detail::is_callable_objective<Objective>, int> = 0>
@@ -182,9 +192,9 @@ result minimize(double a, double b, Objective&& f, const options& settings = {})
 // outlive the search.
 class search {
 public:
-    search(double a, double b, objective_fn f, const options& settings = {});
-    search(double a, double b, double (*f)(double x, void* context), void* context,
-           const options& settings = {});
+    GOLDEN_MIN_API search(double a, double b, objective_fn f, const options& settings = {});
+    GOLDEN_MIN_API search(double a, double b, double (*f)(double x, void* context), void* context,
+                          const options& settings = {});
     template <class Objective, std::enable_if_t<detail::is_callable_objective<Objective>, int> = 0>
     search(double a, double b, Objective& f, const options& settings = {})
         : search(a, b, detail::call_through_context<Objective>, detail::context_of(f), settings)
@@ -196,7 +206,7 @@ public:
                                                 int> = 0>
     search(double a, double b, Objective&& f, const options& settings = {}) = delete;
 
-    bool step();
+    GOLDEN_MIN_API bool step();
 
     [[nodiscard]] double lower() const { return state_.a; }
     [[nodiscard]] double upper() const { return state_.b; }
@@ -204,10 +214,10 @@ public:
     [[nodiscard]] double x2() const { return state_.x2; }
     [[nodiscard]] double f1() const { return state_.f1; }
     [[nodiscard]] double f2() const { return state_.f2; }
-    [[nodiscard]] int evaluations() const;
+    [[nodiscard]] GOLDEN_MIN_API int evaluations() const;
     [[nodiscard]] int iterations() const { return state_.iterations; }
     [[nodiscard]] bool ended() const { return state_.how != ending::in_progress; }
-    [[nodiscard]] result outcome() const;
+    [[nodiscard]] GOLDEN_MIN_API result outcome() const;
 
 private:
     bool step_with_engine(int iterations);

@@ -229,6 +229,17 @@ INSTANTIATE_TEST_SUITE_P(
         resolution_case{"widest_to_subnormal", -DBL_MAX, DBL_MAX, 0x2p-1074, 0x2p-1074, 3081}),
     name_of<resolution_case>);
 
+// Near 2^-1021, where a unit in the last place is two of the least subnormal, a subnormal
+// product r * d rounds to a whole subnormal, and points placed afresh once fell onto one double
+// on a bracket six units wide, which the ordering check took for disorder.
+TEST(Ordering, HoldsWhereSubnormalProductsRoundCoarsely)
+{
+    const v_shape v{0x1.d333333333333p-1021, std::ldexp(1.1875, -20), std::ldexp(1.2421875, -3)};
+    options zero;
+    zero.absolute_tolerance = 0.0;
+    EXPECT_EQ(check_search_with_options(-0x1.5af1d78b58c4p+66, 0x1.f1d15782d8c4p+75, v, zero), "");
+}
+
 // ---------------------------------------------------------------------------------------------
 // The evaluation limit.
 

@@ -14,7 +14,9 @@ bool inner_points_in_order(double a, double b, double x1, double x2)
     const double width = b - a;
     const double larger_end = std::fmax(std::fabs(a), std::fabs(b));
     const double spacing = std::fmax(std::ldexp(DBL_EPSILON, std::ilogb(larger_end)), DBL_TRUE_MIN);
-    return x1 < x2 || !std::isfinite(width) || width <= 4.0 * spacing;
+    // Points placed afresh may coincide up to four units in the last place, and five of the
+    // least subnormal more, where a subnormal product is rounded to a whole one of those.
+    return x1 < x2 || !std::isfinite(width) || width <= 4.0 * spacing + 5.0 * DBL_TRUE_MIN;
 }
 
 plain_run run_plain_loop(double a, double b, objective_fn f, long iteration_limit)
