@@ -93,8 +93,9 @@ protected:
         folder_ = pattern;
         const std::string command =
             "localedef -i de_DE -f UTF-8 '" + folder_ + "/de_DE.UTF-8' >/dev/null 2>&1";
-        static_cast<void>(std::system(command.c_str()));  // warnings make localedef exit 1
-        if (!writes_decimal_comma()) {
+        // Warnings make localedef exit 1 with a usable locale, so its status says little: what
+        // counts is whether the locale works. -1 means no shell could run it at all.
+        if (std::system(command.c_str()) == -1 || !writes_decimal_comma()) {
             GTEST_SKIP() << "no German locale could be made with localedef";
         }
     }
