@@ -309,10 +309,14 @@ struct relative_width {
     double relative;
     [[nodiscard]] bool goes_on(const state& k) const
     {
-        const bool holds_zero = k.a <= 0.0 && 0.0 <= k.b;
+        // Where m is 0 the bound is the absolute part itself: an infinite relative tolerance
+        // times 0 would be NaN, and end the search on any bracket.
+        if (k.a <= 0.0 && 0.0 <= k.b) {
+            return k.d >= absolute;
+        }
         const double smaller_end =
             std::fabs(k.a) < std::fabs(k.b) ? std::fabs(k.a) : std::fabs(k.b);
-        return k.d >= absolute + relative * (holds_zero ? 0.0 : smaller_end);
+        return k.d >= absolute + relative * smaller_end;
     }
 };
 
@@ -490,8 +494,9 @@ template <class Objective> double search_to_tolerance(double a, double b, const 
 double widest_bound(const options& o, double a, double b)
 {
     const double magnitude = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
-    return o.relative_tolerance == 0.0 ? o.absolute_tolerance
-                                       : o.absolute_tolerance + o.relative_tolerance * magnitude;
+    return o.relative_tolerance == 0.0 || magnitude == 0.0
+               ? o.absolute_tolerance
+               : o.absolute_tolerance + o.relative_tolerance * magnitude;
 }
 
 bool valid(const options& o)

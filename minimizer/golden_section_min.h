@@ -113,8 +113,9 @@ namespace golden_min {
 struct options {
     // The search goes on while b - a >= absolute_tolerance + relative_tolerance * m, where m is
     // 0 if the bracket holds 0 and min(|a|, |b|) otherwise, from the current ends (the product
-    // rounded, then the sum). With relative_tolerance 0 the bound is absolute_tolerance itself,
-    // even at an infinite end. Both 0: narrow as far as doubles allow.
+    // rounded, then the sum). Where m is 0 or relative_tolerance is 0 the bound is
+    // absolute_tolerance itself, even at an infinite end or for an infinite relative tolerance.
+    // Both 0: narrow as far as doubles allow.
     double absolute_tolerance = 2e-8;
     double relative_tolerance = 0.0;
     // 0: no limit of the caller's. Otherwise at least 2, and f is never called more often: an

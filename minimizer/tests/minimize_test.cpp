@@ -177,6 +177,26 @@ TEST(Tolerance, RelativeEndsWideBracketsSooner)
     EXPECT_NEAR(r.x, 1.3e9, 1.3e9 * 1e-12);
 }
 
+// While the bracket holds 0 the bound is the absolute part alone, even for an infinite relative
+// tolerance, whose product with 0 is NaN (which once ended every such search at once, holding
+// 0); as soon as the bracket leaves 0 the infinite bound ends it, and off zero it never begins.
+TEST(Tolerance, InfiniteRelativeNarrowsUntilTheBracketLeavesZero)
+{
+    const auto v = [](double x) { return std::fabs(x - 0.3); };
+    options infinite;
+    infinite.relative_tolerance = std::numeric_limits<double>::infinity();
+    const result around_zero = golden_min::minimize(-2.2, 4.4, v, infinite);
+    EXPECT_EQ(around_zero.how, ending::tolerance_reached);
+    EXPECT_GT(around_zero.iterations, 0);
+    EXPECT_GT(around_zero.lower, 0.0);
+    EXPECT_LE(around_zero.lower, 0.3);
+    EXPECT_GE(around_zero.upper, 0.3);
+
+    const result off_zero = golden_min::minimize(0.1, 4.4, v, infinite);
+    EXPECT_EQ(off_zero.how, ending::tolerance_reached);
+    EXPECT_EQ(off_zero.iterations, 0);
+}
+
 TEST(Tolerance, BothZeroNarrowAsFarAsDoublesAllow)
 {
     options zero;

@@ -247,10 +247,11 @@ std::string check_search_with_options(double a, double b, const v_shape& shape,
         }
         break;
     case golden_min::ending::tolerance_reached: {
-        const double m = r.lower <= 0.0 && 0.0 <= r.upper
-                             ? 0.0
-                             : std::fmin(std::fabs(r.lower), std::fabs(r.upper));
-        if (!(width < o.absolute_tolerance + o.relative_tolerance * m)) {
+        const bool holds_zero = r.lower <= 0.0 && 0.0 <= r.upper;
+        const double m = std::fmin(std::fabs(r.lower), std::fabs(r.upper));
+        const double width_bound =
+            holds_zero ? o.absolute_tolerance : o.absolute_tolerance + o.relative_tolerance * m;
+        if (!(width < width_bound)) {
             return "ended wider than the tolerance";
         }
         break;
