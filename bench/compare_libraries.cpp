@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search beside the methods a user would pick instead, on the same tasks: GSL's golden
 // section and Brent minimizers and Boost.Math's brent_find_minima. For each method and task it
 // prints the evaluations, the distance to the known minimizer and the time of one search.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Counts instructions with callgrind (repeatable, unlike times):
 #  - a whole run of golden_min on input "0 6.28" beside the plain C program plain_c_dialog;
 #  - one search of the cosine on [0, 6.28] beside its 43 cosine evaluations called bare;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of golden_section_min with the cosine, beside the bare cost of the very cosine
 // evaluations it makes, so that the search's own overhead shows as a ratio.
 #include "golden_section_min.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The same dialog and search written as a plain C program: the yardstick for the start-up and
  * run cost of golden_min (compare the two under valgrind --tool=callgrind). Its search has no
  * guards: it hangs on ends such as 1e9 and 1000000010, so it is built only for the counts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One search of the cosine on [0, 6.28] in several ways, each in a function of its own, so that
 // callgrind can count the instructions of each:
 //   run_search             golden_section_min, with its guards;

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #include "unguarded_search.h"
 
 #include <math.h>

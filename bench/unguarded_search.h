@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #ifndef UNGUARDED_SEARCH_H
 #define UNGUARDED_SEARCH_H
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds as a packager or a user may: with Debian's hardening flags (dpkg-buildflags) and
 # warnings as errors, under C++20 given with -DCMAKE_CXX_STANDARD (which must stand: 17 is the
 # least, not a cap); runs every test of that build.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Coverage-guided fuzzing of golden_section_min with libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer (Clang), starting from the seed corpus in minimizer/fuzz/corpus.
 # A broken property, a sanitizer report or a slow input fails the run.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails if an ELF file records a needed library outside the list given.
 # Usage: checks/linked-libraries.sh FILE ALLOWED_LIBRARY...
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The same bits on every target: builds the project and runs its tests with Clang on x86-64,
 # for 32-bit x86 (GCC's multilib) and for 64-bit ARM (GCC's cross compiler, the tests under
 # qemu-user), each once with default flags and once with the flags most likely to change
@@ -23,6 +24,7 @@ build_and_test() {
         cmake -S . -B "$build" -DCMAKE_CXX_FLAGS="$all_flags" -DCMAKE_C_FLAGS="$all_flags" "$@"
         cmake --build "$build" -j 4
         ctest --test-dir "$build" --output-on-failure --no-tests=error -j 4
+        checks/linked-libraries.sh "$build/app/golden_min" libc.so.6 libm.so.6
     done
 }
 

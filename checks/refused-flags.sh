@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The search refuses to compile where its arithmetic could not be bit-exact: with fast-math
 # given to it directly (GCC and Clang), and with x87 arithmetic on 32-bit x86, which keeps
 # intermediates wider than binary64. The same file compiles with neither.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the whole tree with AddressSanitizer and UndefinedBehaviorSanitizer (leak checks
 # included) and runs every test there; the first report fails the run.
 set -euo pipefail

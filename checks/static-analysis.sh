@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails on any finding of: the compiler with -Wall -Wextra -Wpedantic -Wconversion -Wshadow as
 # errors, clang-format (.clang-format), clang-tidy (.clang-tidy) and cppcheck.
 set -euo pipefail
@@ -6,6 +7,14 @@ cd "$(dirname "$0")/.."
 build=build-warnings
 cmake -S . -B "$build" -DGOLDEN_MIN_WARNINGS_AS_ERRORS=ON
 cmake --build "$build" -j 4
+
+# Every source, script and build file names its licence at its top.
+unlicensed=$(git ls-files | grep -v -E '^minimizer/fuzz/corpus/|\.md$|^docs/|^LICENSE$|^\.gitignore$|^checks/exported-symbols\.txt$|^packaging/(copyright|changelog)$' |
+    while read -r file; do
+        head -n 3 "$file" | grep -q 'SPDX-License-Identifier: MIT' || echo "$file"
+    done)
+[ -z "$unlicensed" ] || { echo "no SPDX-License-Identifier line at the top of:" $unlicensed >&2; exit 1; }
+echo "licence lines: all files"
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h' '*.c')
 mapfile -t units < <(git ls-files '*.cpp')

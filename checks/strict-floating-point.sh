@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds with the flags most likely to change floating-point results (contraction into fused
 # multiply-adds, fast-math, tuning for this CPU) and runs every test: the pinned bit patterns
 # must come out the same.

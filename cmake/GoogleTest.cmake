@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # GoogleTest from Debian's packages: the installed library for this machine, or, for a foreign
 # target (32-bit x86, ARM), built here from the sources that libgtest-dev installs.
 if(GOLDEN_MIN_GTEST_SOURCE_DIR)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake --install: the program and its manual page, the header, the static library, a CMake
 # package (find_package(golden_min CONFIG) gives golden_min::minimizer) and a pkg-config module.
 include(CMakePackageConfigHelpers)

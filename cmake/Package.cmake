@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cpack -G DEB in the build folder: the Debian package golden-min, with what cmake --install
 # puts under /usr. Its dependencies come from dpkg-shlibdeps on the program.
 set(CPACK_PACKAGE_NAME golden-min)

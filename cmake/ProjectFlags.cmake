@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Flags shared by the project's own targets. Each helper target carries the project's prefix,
 # so that a parent project's targets of the same purpose do not collide with them.
 

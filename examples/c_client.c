@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The search from C, through golden_min.h: the cosine on [0, 6.28] with the default options, and
  * a parabola whose vertex comes in through the context pointer, narrowed as far as doubles allow.
  */

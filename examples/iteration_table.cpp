@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The iterations of the search for the cosine on [0, 6.28], one line each, with golden_min::search:
 // the bracket, the inner points with their values, and the width.
 #include "golden_section_min.h"

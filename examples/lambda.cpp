@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search with a capturing lambda, in both forms: the fixed golden_section_min and the tuned,
 // reporting golden_min::minimize.
 #include "golden_section_min.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Draws the cosine over [0, 6.28] and the search's shrinking brackets, one per iteration, from
 # the table that iteration_table prints, with gnuplot (Debian: gnuplot-nox).
 # Usage: examples/plot_brackets.sh ITERATION_TABLE_PROGRAM OUTPUT.svg

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The search from Python, through the C interface of the shared library, with ctypes.
 
 Usage: python_ctypes.py LIBRARY [REFERENCE_PROGRAM]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The results that examples/python_ctypes.py must reproduce through the C interface, worked out
 // in C++: one line each, the fields of golden_min::result as hexadecimal floats and integers.
 #include "golden_section_min.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #ifndef GOLDEN_MIN_H
 #define GOLDEN_MIN_H
 

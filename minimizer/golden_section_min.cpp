@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "golden_section_min.h"
 
 #include "golden_min.h"

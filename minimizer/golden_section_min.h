@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef GOLDEN_SECTION_MIN_H
 #define GOLDEN_SECTION_MIN_H
 

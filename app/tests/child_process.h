@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef CHILD_PROCESS_H
 #define CHILD_PROCESS_H
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program's exit status and standard error where its output or input fails: a message
 # "golden_min: write error: ..." or "golden_min: read error: ..." and status 1; where there is
 # simply no number to read, nan, no message and status 0.

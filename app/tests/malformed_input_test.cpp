@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds golden_min a few hundred malformed or random input texts. Whatever the input, each run
 // must end promptly with status 0, nothing on standard error, and on standard output the two
 // prompts followed by exactly one result line whose three fields are numbers as %lg writes them.

@@ -1,8 +1,14 @@
+// SPDX-License-Identifier: MIT
 // A program that uses the installed or embedded library as any user would: all three forms of
 // golden_section_min, a search inside an objective, and searches on two threads at once. Every
 // result must have the same bits, those the library gives in its own tests, whatever flags
 // this program was built with. Prints what it found and exits 0 when all agree.
 #include "golden_section_min.h"
+#ifdef CONSUMER_OF_INSTALLED_LIBRARY
+// Installed, the headers are also found by their folder's name.
+#include <golden_min/golden_min.h>
+#include <golden_min/golden_section_min.h>
+#endif
 
 #include <cmath>
 #include <cstdint>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 64-bit ARM with Debian's cross compiler (g++-aarch64-linux-gnu); the tests run under
 # qemu-user (Debian: qemu-user), which ctest and the test discovery call for each program.
 set(CMAKE_SYSTEM_NAME Linux)

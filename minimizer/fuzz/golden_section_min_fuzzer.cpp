@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for golden_section_min. The fuzzer picks the bit patterns of both ends and an
 // objective from a small family, with its parameters; every call must hold everything the
 // randomized property test checks, against the unguarded loop, or, for an objective whose

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Calls the search through golden_min.h from C99, with the cosine and a context it counts in. */
 #include "c_client.h"
 

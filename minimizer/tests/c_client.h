@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #ifndef C_CLIENT_H
 #define C_CLIENT_H
 

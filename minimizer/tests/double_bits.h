@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef DOUBLE_BITS_H
 #define DOUBLE_BITS_H
 

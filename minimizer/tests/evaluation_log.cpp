@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "evaluation_log.h"
 
 std::vector<double>& evaluation_log()

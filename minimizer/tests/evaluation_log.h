@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef EVALUATION_LOG_H
 #define EVALUATION_LOG_H
 

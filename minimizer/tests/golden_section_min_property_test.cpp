@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Randomized properties of golden_section_min over intervals of every kind, from a fixed seed:
 // every magnitude, sign and width, in either order, equal, infinite and NaN ends, over six
 // objectives. check_search_properties says what each call must show.

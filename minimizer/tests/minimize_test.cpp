@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // golden_min::minimize, golden_min::search and the C interface: the same search as
 // golden_section_min with the default options, the options, the endings, and the result fields
 // checked against what a recording objective saw.

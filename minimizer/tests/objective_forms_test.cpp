@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three ways to hand golden_section_min an objective (a plain function, a function with a
 // context pointer, any callable), calls made from inside an objective, and calls on several
 // threads at once. For the same values of the objective, all must give the same bits.

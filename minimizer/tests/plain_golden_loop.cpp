@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "plain_golden_loop.h"
 
 #include <cfloat>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef PLAIN_GOLDEN_LOOP_H
 #define PLAIN_GOLDEN_LOOP_H
 
@@ -20,8 +21,8 @@ struct plain_run {
 plain_run run_plain_loop(double a, double b, objective_fn f, long iteration_limit);
 
 // In order: a <= x1 <= x2 <= b, and x1 < x2 while the bracket is finite and wider than four
-// units in the last place of its larger end and five of the least subnormal. Points that are NaN (from an infinite end) count
-// as in order: nothing can be done with them.
+// units in the last place of its larger end and five of the least subnormal. Points that are NaN
+// (from an infinite end) count as in order: nothing can be done with them.
 bool inner_points_in_order(double a, double b, double x1, double x2);
 
 #endif

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search_properties.h"
 
 #include "double_bits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef SEARCH_PROPERTIES_H
 #define SEARCH_PROPERTIES_H
 

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The Debian packages as a packager and a user meet them (run as root: it installs into the
+# system, then removes what it installed): makes the three packages with
+# packaging/make-debs.sh, runs lintian on each (no error, no warning), installs them with
+# dpkg -i, uses them from /usr (the program, its manual page, find_package, pkg-config, a C and
+# a C++ program against the shared library), purges them and checks that nothing of them is
+# left.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+packaging/make-debs.sh "$work/debs"
+mapfile -t debs < <(ls "$work"/debs/*.deb)
+
+for deb in "${debs[@]}"; do
+    echo "== lintian $(basename "$deb")"
+    lintian --fail-on error,warning --display-info "$deb" 2>&1 | grep -v 'root privileges' || true
+    lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || {
+        echo "lintian finds errors or warnings in $deb" >&2
+        exit 1
+    }
+done
+
+# Everything the packages hold, to look for after they are gone.
+for deb in "${debs[@]}"; do
+    dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./|/|' | grep -v '/$' >>"$work/files"
+done
+
+purge() { dpkg --purge golden-min libgolden-min-dev libgolden-min1 >/dev/null 2>&1 || true; }
+trap 'purge; rm -rf "$work"' EXIT
+dpkg -i "${debs[@]}"
+echo "== the program"
+transcript=$(printf '0 6.28\n' | golden_min)
+echo "$transcript"
+[ "$transcript" = "Input a=Input b=Minimum(0,6.28,cos(x))=3.14159" ]
+MANPAGER=cat man golden_min | grep -q 'golden-section'
+echo "man golden_min: found"
+
+echo "== consumers of the installed packages"
+cmake -S checks/consumers/find_package -B "$work/find_package" >/dev/null
+cmake --build "$work/find_package" >/dev/null
+"$work/find_package/consumer"
+cmake -S checks/consumers/pkg_config -B "$work/pkg_config" >/dev/null
+cmake --build "$work/pkg_config" >/dev/null
+"$work/pkg_config/consumer"
+cc -std=c99 -Wall -Werror examples/c_client.c $(pkg-config --cflags --libs golden_min) -lm \
+    -o "$work/c_client"
+"$work/c_client"
+c++ -std=c++17 -Wall -Werror examples/lambda.cpp $(pkg-config --cflags --libs golden_min) \
+    -o "$work/lambda"
+"$work/lambda"
+installed_library=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/libgolden_min.so.1
+for program in "$work/c_client" "$work/lambda" "$work/find_package/consumer"; do
+    loaded=$(ldd "$program" | sed -n 's/.*libgolden_min.so.1 => \([^ ]*\).*/\1/p')
+    # /lib is /usr/lib where /usr is merged: compare where both lead.
+    if [ -z "$loaded" ] || [ "$(readlink -f "$loaded")" != "$(readlink -f "$installed_library")" ]; then
+        echo "$program does not load $installed_library (it loads '${loaded}')" >&2
+        exit 1
+    fi
+done
+echo "C and C++ programs load /usr's libgolden_min.so.1"
+
+echo "== removed"
+dpkg --purge golden-min libgolden-min-dev libgolden-min1
+left=0
+while read -r file; do
+    if [ -e "$file" ] || [ -L "$file" ]; then
+        echo "left behind: $file" >&2
+        left=1
+    fi
+done <"$work/files"
+for name in golden-min libgolden-min1 libgolden-min-dev; do
+    if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q installed; then
+        echo "$name is still installed" >&2
+        left=1
+    fi
+done
+[ "$left" -eq 0 ]
+echo "nothing of the packages is left"
