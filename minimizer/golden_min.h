@@ -6,7 +6,7 @@
  * for any language that calls C. The same engine, the same guarantees and the same bits as
  * golden_min::minimize in C++; see golden_section_min.h for what they are. */
 
-/* What the library exports when it is built as a shared library. */
+/* What the library exports when it is built as a shared library; everything else is hidden. */
 #ifndef GOLDEN_MIN_API
 #if defined(__GNUC__)
 #define GOLDEN_MIN_API __attribute__((visibility("default")))

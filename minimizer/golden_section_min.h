@@ -47,17 +47,11 @@
 //     ARM); with flush-to-zero or denormals-are-zero set, subnormal ends or points give other
 //     results, and the result can even lie outside [a, b].
 
+// The C interface, and GOLDEN_MIN_API, which marks what a shared library exports.
+#include "golden_min.h"
+
 #include <memory>
 #include <type_traits>
-
-// What the library exports when it is built as a shared library; everything else is hidden.
-#ifndef GOLDEN_MIN_API
-#if defined(__GNUC__)
-#define GOLDEN_MIN_API __attribute__((visibility("default")))
-#else
-#define GOLDEN_MIN_API
-#endif
-#endif
 
 // A function of one real variable; whatever it needs must be fixed when it is chosen.
 using objective_fn = double (*)(double);
