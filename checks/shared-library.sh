@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The shared library: builds with BUILD_SHARED_LIBS=ON and runs every test against
 # libgolden_min.so.1 (the Python example among them); checks its SONAME, that it exports exactly
-# the symbols pinned in checks/exported-symbols.txt, and what the program and the library load.
+# the symbols pinned in checks/exported-symbols.txt, and what the program and the library load,
+# built with GCC and with Clang.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-shared
@@ -28,3 +29,10 @@ echo "exported symbols: as pinned ($(wc -l <"$exported"))"
 
 checks/linked-libraries.sh "$build/app/golden_min" libc.so.6 libm.so.6 libgolden_min.so.1
 checks/linked-libraries.sh "$library" libc.so.6 libm.so.6
+
+# Built with Clang, which without --as-needed records libstdc++ and libgcc_s as well.
+cmake -S . -B "$build-clang" -DBUILD_SHARED_LIBS=ON -DBUILD_TESTING=OFF \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+cmake --build "$build-clang" -j 4 --target golden_min
+checks/linked-libraries.sh "$build-clang/app/golden_min" libc.so.6 libm.so.6 libgolden_min.so.1
+checks/linked-libraries.sh "$(readlink -f "$build-clang/minimizer/libgolden_min.so.1")" libc.so.6 libm.so.6
