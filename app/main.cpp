@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -14,10 +13,13 @@ namespace {
 double cosine(double x) { return std::cos(x); }
 
 // Ends the program where its input or output failed, as GNU tools do: the program's name, what
-// failed and the system's reason on standard error, and status 1.
+// failed and the system's reason on standard error ("golden_min: write error: No space left on
+// device"), and status 1. perror writes just that, and keeps stderr out of this program's own
+// references, each of which the loader would look up at every start.
 [[noreturn]] void fail(const char* what, int error)
 {
-    std::fprintf(stderr, "golden_min: %s: %s\n", what, std::strerror(error != 0 ? error : EIO));
+    errno = error != 0 ? error : EIO;
+    std::perror(what);
     std::exit(EXIT_FAILURE);
 }
 
@@ -26,27 +28,26 @@ double cosine(double x) { return std::cos(x); }
 void write_now(const char* text)
 {
     if (std::fputs(text, stdout) == EOF || std::fflush(stdout) == EOF) {
-        fail("write error", errno);
+        fail("golden_min: write error", errno);
     }
 }
 
 // Writes the prompt and reads one number. A bound that is not there to read (no number, or
-// the end of the input) is NaN, so the result says nan; a read that fails (an error of the
-// input, or no memory for a long number, whose digits would otherwise run into the next read)
-// ends the program.
+// the end of the input) is NaN, so the result says nan. A read that fails ends the program:
+// scanf then returns EOF before the end of the input, for an error of the input (which sets
+// its error indicator) or for want of memory for a long number (which sets neither indicator),
+// whose digits would otherwise run on into the next read. errno is looked at only then, so the
+// ordinary path calls nothing more than scanf.
 double read_bound(const char* prompt)
 {
     write_now(prompt);
     double bound = 0.0;
-    errno = 0;
-    if (std::scanf("%lg", &bound) == 1) {
+    const int assigned = std::scanf("%lg", &bound);
+    if (assigned == 1) {
         return bound;
     }
-    if (std::ferror(stdin) != 0) {
-        fail("read error", errno);
-    }
-    if (errno == ENOMEM) {
-        fail("read error", ENOMEM);
+    if (assigned == EOF && std::feof(stdin) == 0) {
+        fail("golden_min: read error", errno);
     }
     return std::numeric_limits<double>::quiet_NaN();
 }
@@ -68,7 +69,7 @@ int main()
     const double x = golden_section_min(a, b, cosine);
     if (std::printf("Minimum(%lg,%lg,cos(x))=%lg\n", a, b, printable_result(x)) < 0 ||
         std::fflush(stdout) == EOF) {
-        fail("write error", errno);
+        fail("golden_min: write error", errno);
     }
     return 0;
 }

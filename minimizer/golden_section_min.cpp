@@ -474,8 +474,10 @@ void start(state& k, double a, double b, const Objective& f, double widest_bound
     k.f2 = f(k.x2);
 
     const double magnitude = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
-    const double spacing_limit =
-        std::fmax(magnitude * wide_bracket_fraction, wide_subnormal_bracket);
+    // A comparison, not std::fmax, which compilers call out of line; a NaN end gives the
+    // subnormal limit either way.
+    const double scaled = magnitude * wide_bracket_fraction;
+    const double spacing_limit = scaled > wide_subnormal_bracket ? scaled : wide_subnormal_bracket;
     k.fast_limit = spacing_limit > widest_bound ? spacing_limit : widest_bound;
 }
 
