@@ -496,10 +496,12 @@ template <class Objective> double search_to_tolerance(double a, double b, const 
 
 double widest_bound(const options& o, double a, double b)
 {
+    if (o.relative_tolerance == 0.0) {
+        return o.absolute_tolerance;
+    }
     const double magnitude = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
-    return o.relative_tolerance == 0.0 || magnitude == 0.0
-               ? o.absolute_tolerance
-               : o.absolute_tolerance + o.relative_tolerance * magnitude;
+    return magnitude == 0.0 ? o.absolute_tolerance
+                            : o.absolute_tolerance + o.relative_tolerance * magnitude;
 }
 
 bool valid(const options& o)
