@@ -125,6 +125,12 @@ void find_best_point(const state& k, double& best_x, double& best_value)
     best_value = slot.lost_value;
 }
 
+// The larger magnitude of the two ends (the second where the first is NaN).
+double larger_magnitude(double a, double b)
+{
+    return std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
+}
+
 // The spacing of doubles at a magnitude m: the unit in the last place of m, or the least
 // subnormal below 2^-1022.
 double unit_in_last_place(double m)
@@ -173,6 +179,8 @@ bool out_of_order(const state& k)
     if (k.x1 > k.x2) {
         return true;
     }
+    // std::fmax rather than larger_magnitude: with the latter, compilers pull this rare test
+    // into the loop, and the ordinary step costs more (measured).
     const double larger_end = std::fmax(std::fabs(k.a), std::fabs(k.b));
     return k.x1 == k.x2 && std::isfinite(k.d) && k.d > coinciding_width(larger_end);
 }
@@ -473,7 +481,7 @@ void start(state& k, double a, double b, const Objective& f, double widest_bound
     k.f1 = f(k.x1);
     k.f2 = f(k.x2);
 
-    const double magnitude = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
+    const double magnitude = larger_magnitude(a, b);
     // A comparison, not std::fmax, which compilers call out of line; a NaN end gives the
     // subnormal limit either way.
     const double scaled = magnitude * wide_bracket_fraction;
@@ -499,7 +507,7 @@ double widest_bound(const options& o, double a, double b)
     if (o.relative_tolerance == 0.0) {
         return o.absolute_tolerance;
     }
-    const double magnitude = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
+    const double magnitude = larger_magnitude(a, b);
     return magnitude == 0.0 ? o.absolute_tolerance
                             : o.absolute_tolerance + o.relative_tolerance * magnitude;
 }

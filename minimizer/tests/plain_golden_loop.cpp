@@ -4,6 +4,11 @@
 #include <cfloat>
 #include <cmath>
 
+double spacing_at(double x)
+{
+    return std::fmax(std::ldexp(DBL_EPSILON, std::ilogb(x)), DBL_TRUE_MIN);
+}
+
 bool inner_points_in_order(double a, double b, double x1, double x2)
 {
     if (std::isnan(x1) || std::isnan(x2)) {
@@ -13,8 +18,7 @@ bool inner_points_in_order(double a, double b, double x1, double x2)
         return false;
     }
     const double width = b - a;
-    const double larger_end = std::fmax(std::fabs(a), std::fabs(b));
-    const double spacing = std::fmax(std::ldexp(DBL_EPSILON, std::ilogb(larger_end)), DBL_TRUE_MIN);
+    const double spacing = spacing_at(std::fmax(std::fabs(a), std::fabs(b)));
     // Points placed afresh may coincide up to four units in the last place, and five of the
     // least subnormal more, where a subnormal product is rounded to a whole one of those.
     return x1 < x2 || !std::isfinite(width) || width <= 4.0 * spacing + 5.0 * DBL_TRUE_MIN;

@@ -20,6 +20,10 @@ struct plain_run {
 
 plain_run run_plain_loop(double a, double b, objective_fn f, long iteration_limit);
 
+// The spacing of doubles at a magnitude x: a unit in the last place of x, or the least
+// subnormal below 2^-1022.
+double spacing_at(double x);
+
 // In order: a <= x1 <= x2 <= b, and x1 < x2 while the bracket is finite and wider than four
 // units in the last place of its larger end and five of the least subnormal. Points that are NaN
 // (from an infinite end) count as in order: nothing can be done with them.

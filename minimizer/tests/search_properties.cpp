@@ -184,8 +184,7 @@ std::string check_finds_minimizer(double a, double b, const v_shape& v)
             return "";
         }
     }
-    const double spacing = std::ldexp(DBL_EPSILON, std::ilogb(v.p));
-    const double allowed = std::fmax(2e-8, 4.0 * spacing);
+    const double allowed = std::fmax(2e-8, 4.0 * spacing_at(v.p));
     if (!(std::fabs(result - v.p) <= allowed)) {
         char text[120];
         std::snprintf(text, sizeof text, "result %a is %g from the minimizer %a", result,
@@ -194,15 +193,6 @@ std::string check_finds_minimizer(double a, double b, const v_shape& v)
     }
     return "";
 }
-
-namespace {
-
-double spacing_at(double x)
-{
-    return std::fmax(std::ldexp(DBL_EPSILON, std::ilogb(x)), DBL_TRUE_MIN);
-}
-
-}  // namespace
 
 std::string check_search_with_options(double a, double b, const v_shape& shape,
                                       const golden_min::options& o)
