@@ -401,14 +401,18 @@ TEST_P(ScriptedAdversary, EndsAtTheResolutionLimit)
     EXPECT_EQ(bits_of(x), bits_of(c.result));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ScriptedAdversary,
-                         testing::Values(game_case{"steer_78_then_RLLR", 78, "", "RLLR", 83,
-                                                   -0x1.0000000000002p+34},
-                                         game_case{"steer_82_then_LR_and_RLRLLRRL", 82, "LR",
-                                                   "RLRLLRRL", 83, -0x1.0000000000003p+34},
-                                         game_case{"steer_73_then_RRLR_and_RRLRLLRRLL", 73, "RRLR",
-                                                   "RRLRLLRRLL", 85, -0x1.ffffffffffffcp+33}),
-                         case_name<game_case>);
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptedAdversary,
+    testing::Values(game_case{"steer_78_then_RLLR", 78, "", "RLLR", 83, -0x1.0000000000002p+34},
+                    game_case{"steer_82_then_LR_and_RLRLLRRL", 82, "LR", "RLRLLRRL", 83,
+                              -0x1.0000000000003p+34},
+                    game_case{"steer_73_then_RRLR_and_RRLRLLRRLL", 73, "RRLR", "RRLRLLRRLL", 85,
+                              -0x1.ffffffffffffcp+33},
+                    // Against the plain loop, from iteration 77 on, the ends move out and
+                    // back every 8 iterations within three doubles just above -2^34.
+                    game_case{"steer_71_then_RRLRLR_and_LRLRLLRR", 71, "RRLRLR", "LRLRLLRR", 85,
+                              -0x1.ffffffffffff8p+33}),
+    case_name<game_case>);
 
 // ---------------------------------------------------------------------------------------
 // Objectives whose value at a point changes from call to call: no cycle can be proved, and the
