@@ -222,7 +222,7 @@ int run(const char* name, double a, double b, const golden_min::options& o,
     while (!engine::interpolating_ends(k, o)) {
         const double lower = k.a;
         const double upper = k.b;
-        const double u = engine::next_point(k, o);
+        const double u = engine::next_point(k);
         if (!(u >= a && u <= b)) {
             breach("a point outside the interval", name, a, b, o.absolute_tolerance);
         }

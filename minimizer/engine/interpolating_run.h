@@ -17,7 +17,7 @@ template <class Objective>
 void run_interpolating(interpolating_state& k, const Objective& f, const options& o, int steps)
 {
     while (!interpolating_ends(k, o) && steps != 0) {
-        const double u = next_point(k, o);
+        const double u = next_point(k);
         take_value(k, u, f(u));
         if (steps > 0) {
             --steps;

@@ -99,6 +99,9 @@ struct interpolating_state {
     int flat_values;            // evaluations in a row within noise of the best value before
     int evaluations;
     ending how;
+    // The tolerance's width bound for the current ends and the least distance of a new point
+    // from x and the ends, worked out once a step by interpolating_ends.
+    double bound, delta;
 };
 
 // c and g = 1 - c, as the engine forms them, (3 - sqrt 5) / 2 and (sqrt 5 - 1) / 2 rounded
@@ -112,11 +115,12 @@ constexpr double power_of_g_steps = 0x1.0a6c92d37fabfp-7;
 constexpr double checkpoint_factor = 0x1.0af1c91ce96bcp-7;
 static_assert(golden_steps == 10, "power_of_g_steps is g^10");
 
-// A NaN value ranks as +infinity. (clang-tidy 14 takes the double constant in the conditional
-// for a narrowing conversion.)
-inline double rank(double value)
+// Comparisons in which a NaN value ranks as +infinity: p below q, and p at or below q.
+inline bool ranks_below(double p, double q) { return p < q || (std::isnan(q) && p < infinity); }
+
+inline bool ranks_at_or_below(double p, double q)
 {
-    return std::isnan(value) ? infinity : value;  // NOLINT(bugprone-narrowing-conversions)
+    return p <= q || std::isnan(q) || (std::isnan(p) && q == infinity);
 }
 
 // 2^-50 of a magnitude: from four to eight units in its last place (the least subnormal
@@ -134,10 +138,10 @@ inline double width_bound(const interpolating_state& k, const options& o)
     return tolerance_bound(k.a, k.b, o.absolute_tolerance, o.relative_tolerance);
 }
 
-// The least distance of a new point from x and from the ends.
-inline double least_distance(const interpolating_state& k, const options& o)
+// The least distance of a new point from x and from the ends, for the width bound of the ends.
+inline double least_distance(const interpolating_state& k, double bound)
 {
-    const double by_tolerance = 0.25 * width_bound(k, o);
+    const double by_tolerance = 0.25 * bound;
     const double by_resolution = few_units(larger_magnitude(k.a, k.b));
     return by_tolerance > by_resolution ? by_tolerance : by_resolution;
 }
@@ -145,10 +149,9 @@ inline double least_distance(const interpolating_state& k, const options& o)
 // Within noise of the best value: equal, or within four to eight units in its last place.
 inline bool within_noise(double value, double best)
 {
-    if (!std::isfinite(value) || !std::isfinite(best)) {
-        return value == best;
-    }
-    return std::fabs(value - best) <= few_units(std::fabs(best));
+    // Where best is infinite, so is the allowance, and only an equal value is within it.
+    return std::fabs(value - best) <= few_units(std::fabs(best)) ? std::isfinite(best)
+                                                                 : value == best;
 }
 
 // A model's step from x, and how far off its model foretold the value at a point it was not
@@ -158,50 +161,84 @@ struct model_step {
     double misfit;
 };
 
-// The parabola through (x, fx), (w, fw), (v, fv): its minimum as a step from x, NaN where it
-// is not convex or a value is not finite (its misfit comes from parabola_misfit, where needed).
-inline model_step parabola_step(const interpolating_state& k)
+// The parabola through (x, fx), (w, fw), (v, fv), as fx + slope t + curvature t^2 at x + t.
+struct parabola {
+    double slope;
+    double curvature;
+};
+
+inline parabola parabola_through(const interpolating_state& k)
 {
     const double dw = k.w - k.x;
     const double dv = k.v - k.x;
     const double sw = (k.fw - k.fx) / dw;  // the slopes of the chords from x
     const double sv = (k.fv - k.fx) / dv;
     const double curvature = (sw - sv) / (dw - dv);
-    if (!(curvature > 0.0) || !std::isfinite(curvature)) {
+    return {sw - curvature * dw, curvature};
+}
+
+// The parabola's minimum as a step from x, NaN where it is not convex or a value is not finite
+// (its misfit comes from parabola_misfit, where needed).
+inline model_step parabola_step(const parabola& p)
+{
+    if (!(p.curvature > 0.0) || !std::isfinite(p.curvature)) {
         return {not_a_number, infinity};
     }
-    const double linear = sw - curvature * dw;
-    const double offset = -linear / (2.0 * curvature);
+    const double offset = -p.slope / (2.0 * p.curvature);
     if (!std::isfinite(offset)) {
         return {not_a_number, infinity};
     }
     return {offset, infinity};
 }
 
-// How far off the parabola (the curvature and slope at x that parabola_step found) foretells
-// the value at the nearest of the ends and the points beyond them that is not w or v.
-inline double parabola_misfit(const interpolating_state& k)
+// An end, or a point beyond one, that can check the parabola: known, a finite value, and not
+// one of the points it was fitted to.
+inline bool checks_parabola(const interpolating_state& k, int known, int needed, double p,
+                            double fp)
 {
-    const double dw = k.w - k.x;
-    const double dv = k.v - k.x;
-    const double sw = (k.fw - k.fx) / dw;
-    const double sv = (k.fv - k.fx) / dv;
-    const double curvature = (sw - sv) / (dw - dv);
-    const double linear = sw - curvature * dw;
-    double nearest = infinity;
-    double misfit = infinity;
-    const auto check = [&](bool known, double p, double fp) {
-        const double t = p - k.x;
-        if (known && p != k.w && p != k.v && std::isfinite(fp) && std::fabs(t) < nearest) {
-            nearest = std::fabs(t);
-            misfit = std::fabs(k.fx + linear * t + curvature * t * t - fp);
-        }
-    };
-    check(k.left_points >= 1, k.a, k.fa);
-    check(k.right_points >= 1, k.b, k.fb);
-    check(k.left_points >= 2, k.a2, k.fa2);
-    check(k.right_points >= 2, k.b2, k.fb2);
-    return misfit;
+    return known >= needed && p != k.w && p != k.v && std::isfinite(fp);
+}
+
+// How far off the parabola foretells the value at the nearest of the ends and the points
+// beyond them that is not w or v (of two as near, the first of a, b, a2, b2). On each side the
+// end is nearer than the point beyond it.
+inline double parabola_misfit(const interpolating_state& k, const parabola& p)
+{
+    double left = not_a_number;
+    double left_value = not_a_number;
+    bool left_is_end = true;
+    if (checks_parabola(k, k.left_points, 1, k.a, k.fa)) {
+        left = k.a;
+        left_value = k.fa;
+    } else if (checks_parabola(k, k.left_points, 2, k.a2, k.fa2)) {
+        left = k.a2;
+        left_value = k.fa2;
+        left_is_end = false;
+    }
+    double right = not_a_number;
+    double right_value = not_a_number;
+    bool right_is_end = true;
+    if (checks_parabola(k, k.right_points, 1, k.b, k.fb)) {
+        right = k.b;
+        right_value = k.fb;
+    } else if (checks_parabola(k, k.right_points, 2, k.b2, k.fb2)) {
+        right = k.b2;
+        right_value = k.fb2;
+        right_is_end = false;
+    }
+    const double left_distance = k.x - left;
+    const double right_distance = right - k.x;
+    // Only the end b comes before a2 on a tie.
+    const bool right_nearer = right_distance < left_distance ||
+                              (right_distance == left_distance && right_is_end && !left_is_end);
+    const bool use_right = std::isnan(left) || (!std::isnan(right) && right_nearer);
+    const double point = use_right ? right : left;
+    const double value = use_right ? right_value : left_value;
+    if (std::isnan(point)) {
+        return infinity;
+    }
+    const double t = point - k.x;
+    return std::fabs(k.fx + p.slope * t + p.curvature * t * t - value);
 }
 
 // The width of the bracket as the safeguard measures it: b - a, or where that overflows (finite
@@ -246,12 +283,9 @@ struct neighbours {
 inline model_step kink_step(const interpolating_state& k)
 {
     model_step best{not_a_number, infinity};
-    if (!std::isfinite(k.fx)) {
-        return best;
-    }
     if (k.left_points < 2 || k.right_points < 2 ||
-        !(std::isfinite(k.fa) && std::isfinite(k.fa2) && std::isfinite(k.fb) &&
-          std::isfinite(k.fb2))) {
+        !(std::isfinite(k.fx) && std::isfinite(k.fa) && std::isfinite(k.fa2) &&
+          std::isfinite(k.fb) && std::isfinite(k.fb2))) {
         return best;
     }
     const neighbours n{k.a, k.fa, k.a2, k.fa2, k.b, k.fb, k.b2, k.fb2};
@@ -303,37 +337,37 @@ inline double golden_point(const interpolating_state& k, double delta)
 // 0.45 of the width bound from x into the larger part, at least delta from x and from the far
 // end: where x lies within that of the minimum, it cuts the larger part down to it, and two
 // of them, one each side, leave a bracket narrower than the bound.
-inline double closing_point(const interpolating_state& k, const options& o, double delta)
+inline double closing_point(const interpolating_state& k, double delta)
 {
     const double right = k.b - k.x;
     const double left = k.x - k.a;
     const double larger_part = right >= left ? right : left;
-    double h = 0.45 * width_bound(k, o);
+    double h = 0.45 * k.bound;
     h = h > delta ? h : delta;
     h = h < larger_part - delta ? h : larger_part - delta;
     return right >= left ? k.x + h : k.x - h;
 }
 
 // The model step the state allows, NaN where none.
-inline double model_point(interpolating_state& k, const options& o, double delta)
+inline double model_point(interpolating_state& k, double delta)
 {
-    model_step chosen = parabola_step(k);
+    const parabola fitted = parabola_through(k);
+    model_step chosen = parabola_step(fitted);
     k.pending = step_kind::parabola;
     const model_step kink = k.kink_out ? model_step{not_a_number, infinity} : kink_step(k);
     // A parabola fits a kink badly: the two lines win where they foretold a point twenty
     // times better.
     if (!k.kink_out && std::isfinite(kink.step) && std::isfinite(kink.misfit) &&
-        (std::isnan(chosen.step) || kink.misfit < 0.05 * parabola_misfit(k))) {
+        (std::isnan(chosen.step) || kink.misfit < 0.05 * parabola_misfit(k, fitted))) {
         chosen = kink;
         k.pending = step_kind::kink;
     }
     if (std::isnan(chosen.step)) {
         return not_a_number;
     }
-    const double bound = width_bound(k, o);
-    if (std::fabs(chosen.step) <= 0.25 * bound || k.b - k.a <= 4.0 * bound) {
+    if (std::fabs(chosen.step) <= 0.25 * k.bound || k.b - k.a <= 4.0 * k.bound) {
         k.pending = step_kind::closing;
-        return closing_point(k, o, delta);
+        return closing_point(k, delta);
     }
     double u = k.x + chosen.step;
     if (std::fabs(chosen.step) < delta) {
@@ -365,11 +399,11 @@ inline void move_upper_end(interpolating_state& k, double p, double fp)
     k.right_points = k.right_points < 2 ? k.right_points + 1 : 2;
 }
 
-// The bracket and the three best points after the value fu at u.
-inline void update_points(interpolating_state& k, double u, double fu)
+// The bracket and the three best points after the value fu at u; returns whether fu is lower
+// than x's value was.
+inline bool update_points(interpolating_state& k, double u, double fu)
 {
-    const double ru = rank(fu);
-    if (ru < rank(k.fx)) {
+    if (ranks_below(fu, k.fx)) {
         if (u > k.x) {
             move_lower_end(k, k.x, k.fx);
         } else {
@@ -381,7 +415,7 @@ inline void update_points(interpolating_state& k, double u, double fu)
         k.fw = k.fx;
         k.x = u;
         k.fx = fu;
-        return;
+        return true;
     }
     const bool tie = fu == k.fx && std::isfinite(fu);  // the minimizer lies between x and u
     if (u > k.x) {
@@ -395,21 +429,21 @@ inline void update_points(interpolating_state& k, double u, double fu)
         }
         move_lower_end(k, u, fu);
     }
-    if (ru <= rank(k.fw) || k.w == k.x) {
+    if (ranks_at_or_below(fu, k.fw) || k.w == k.x) {
         k.v = k.w;
         k.fv = k.fw;
         k.w = u;
         k.fw = fu;
-    } else if (ru <= rank(k.fv) || k.v == k.x || k.v == k.w) {
+    } else if (ranks_at_or_below(fu, k.fv) || k.v == k.x || k.v == k.w) {
         k.v = u;
         k.fv = fu;
     }
+    return false;
 }
 
-// The first evaluation, at the golden point a + c (b - a), for valid options. Reversed ends, an
-// end NaN or infinite evaluate nothing: not_a_bracket.
-template <class Objective>
-void start_interpolating(interpolating_state& k, double a, double b, const Objective& f)
+// The ends, and the first point, at the golden point a + c (b - a), for valid options. Reversed
+// ends, an end NaN or infinite evaluate nothing: not_a_bracket.
+inline void begin_interpolating(interpolating_state& k, double a, double b)
 {
     k = interpolating_state{};
     k.a = a;
@@ -420,11 +454,27 @@ void start_interpolating(interpolating_state& k, double a, double b, const Objec
         return;
     }
     k.x = toward(a, b, golden_c);
-    k.fx = f(k.x);
+}
+
+// The value at the first point, once begin_interpolating has placed it.
+inline void take_first_value(interpolating_state& k, double fx)
+{
+    k.fx = fx;
     k.w = k.v = k.x;
     k.fw = k.fv = k.fx;
     k.evaluations = 1;
     set_checkpoint(k);
+}
+
+// The first evaluation, at the golden point a + c (b - a), for valid options. Reversed ends, an
+// end NaN or infinite evaluate nothing: not_a_bracket.
+template <class Objective>
+void start_interpolating(interpolating_state& k, double a, double b, const Objective& f)
+{
+    begin_interpolating(k, a, b);
+    if (k.how == ending::in_progress) {
+        take_first_value(k, f(k.x));
+    }
 }
 
 // Whether the search ends before the next step, and how (k.how).
@@ -433,12 +483,14 @@ inline bool interpolating_ends(interpolating_state& k, const options& o)
     if (k.how != ending::in_progress) {
         return true;
     }
-    if (!(k.b - k.a >= width_bound(k, o))) {
+    k.bound = width_bound(k, o);
+    if (!(k.b - k.a >= k.bound)) {
         k.how = ending::tolerance_reached;
         return true;
     }
+    k.delta = least_distance(k, k.bound);
     const double larger_part = k.b - k.x > k.x - k.a ? k.b - k.x : k.x - k.a;
-    if (k.flat_values >= 3 || larger_part < 2.0 * least_distance(k, o)) {
+    if (k.flat_values >= 3 || larger_part < 2.0 * k.delta) {
         k.how = ending::resolution_limit;
         return true;
     }
@@ -450,17 +502,16 @@ inline bool interpolating_ends(interpolating_state& k, const options& o)
 }
 
 // The point the next step evaluates, once interpolating_ends has said the search goes on.
-inline double next_point(interpolating_state& k, const options& o)
+inline double next_point(interpolating_state& k)
 {
-    const double delta = least_distance(k, o);
     if (k.evaluations >= 3 && k.since_checkpoint < free_steps && !k.models_out) {
-        const double u = model_point(k, o, delta);
+        const double u = model_point(k, k.delta);
         if (!std::isnan(u)) {
             return u;
         }
     }
     k.pending = step_kind::golden;
-    return golden_point(k, delta);
+    return golden_point(k, k.delta);
 }
 
 // Takes in the value fu at u, the point next_point gave.
@@ -469,13 +520,13 @@ inline void take_value(interpolating_state& k, double u, double fu)
     ++k.evaluations;
     const double old_best = k.fx;
     const double old_width = k.b - k.a;
-    update_points(k, u, fu);
-    const bool lower = rank(fu) < rank(old_best);
-    k.flat_values = within_noise(fu, old_best) ? k.flat_values + 1 : 0;
+    const bool lower = update_points(k, u, fu);
+    const bool flat = within_noise(fu, old_best);
+    k.flat_values = flat ? k.flat_values + 1 : 0;
     if (k.pending == step_kind::kink && !lower && k.b - k.a > 0.5 * old_width) {
         k.kink_out = true;  // the kink was not where the lines said
     }
-    if (k.pending == step_kind::closing && lower && !within_noise(fu, old_best)) {
+    if (k.pending == step_kind::closing && lower && !flat) {
         k.models_out = true;  // the minimum was not within the closing distance
     }
     if (reached_checkpoint_target(k)) {
