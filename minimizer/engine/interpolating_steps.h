@@ -257,12 +257,17 @@ inline void set_checkpoint(interpolating_state& k)
     k.checkpoint_target = k.checkpoint_width * checkpoint_factor;
 }
 
-// Whether the width has come down to the checkpoint's target, in the checkpoint's measure.
+// Whether the width has come down to the checkpoint's target, in the checkpoint's measure. A
+// checkpoint taken on a finite width has a finite target, and the width has stayed finite below
+// it since, as the bracket only narrows.
 inline bool reached_checkpoint_target(const interpolating_state& k)
 {
+    if (!k.checkpoint_halved) {
+        return k.b - k.a <= k.checkpoint_target;
+    }
     bool halved = false;
     const double width = safeguard_width(k, halved);
-    if (halved == k.checkpoint_halved) {
+    if (halved) {
         return width <= k.checkpoint_target;
     }
     // The checkpoint was taken on the halves, and the width is finite now: halving it is
