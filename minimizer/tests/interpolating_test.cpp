@@ -25,6 +25,7 @@ double cosine(double x) { return std::cos(x); }
 double parabola(double x) { return (x - 0.3) * (x - 0.3); }
 double kink(double x) { return std::fabs(x - 0.7); }
 double to_three_tenths(double x) { return std::fabs(x - 0.3); }
+double to_minus_1_7e308(double x) { return std::fabs(x + 1.7e308); }
 double to_12345_678(double x) { return std::fabs(x - 12345.678); }
 double nan_right_of_half(double x) { return x > 0.5 ? nan : (x - 0.25) * (x - 0.25); }
 double not_a_number(double /*x*/) { return nan; }
@@ -106,6 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Finite ends whose width overflows.
         interpolating_case{"widest_interval", -DBL_MAX, DBL_MAX, to_three_tenths, 2e-8, 0.0, 0, 0.3,
                            0x1.33333334p-2, 48, ending::tolerance_reached},
+        // There the safeguard measures half the width until it no longer overflows.
+        interpolating_case{"widest_interval_minimum_near_an_end", -DBL_MAX, DBL_MAX,
+                           to_minus_1_7e308, 2e-8, 0.0, 0, -1.7e308, -0x1.e42d130773b76p+1023, 14,
+                           ending::resolution_limit},
         interpolating_case{"relative_tolerance", 1.0, 1e6, to_12345_678, 0.0, 1e-10, 0, 12345.678,
                            0x1.81cd6c8b43958p+13, 16, ending::tolerance_reached},
         // NaN counts as higher than any number: the search keeps away from it.
