@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 // golden_min::ask_tell: the search that asks for values instead of calling an objective.
 //
-// It runs the same engine as minimize, one step at a time, on an objective that hands back the
+// The interpolating method's steps are split already: each point is worked out once, when the
+// value before it is told (or at the start), and each value told is taken in at once.
+//
+// Golden section's steps call their objective in the middle, so its points come by replay: it
+// runs the same engine as minimize, one step at a time, on an objective that hands back the
 // values told so far in this step. Where the step wants a value not yet told, that objective
 // notes the point, answers NaN for it and for any later call, and the step is thrown away: the
 // state goes back to where it was, and the point is what ask() gives. Once told, the step is
 // made again with the value, and so on until a step has every value it wants and is kept. So
-// every point asked for is one that minimize evaluates, in its order, whatever the method and
-// options, and nothing of the engine is written twice.
+// every point asked for is one that minimize evaluates, in its order, whatever the options, and
+// nothing of the engine is written twice.
 #include "golden_section_min.h"
 
 #include "engine/held.h"
@@ -22,21 +26,68 @@ using namespace golden_min::engine;
 // placed both points afresh.
 constexpr int most_values_in_a_step = 4;
 
-struct ask_tell_data {
-    options settings;
-    bool interpolating;  // i holds the state, otherwise k
-    union {
-        state k;
-        interpolating_state i;
-    };
+// Golden section's replay: the state of the steps kept, and the values told for the next.
+struct golden_asking {
+    state k;
     double a, b;  // the ends given, until the two first values are in
     bool started;
-    bool asking;      // a point waits for its value
-    bool handed_out;  // and ask() has given it
-    double asked;
     int told;  // the values told in this step
     double values[most_values_in_a_step];
 };
+
+// What each method's state lies in, and where a point waits for its value. The fields that
+// every ask() and tell() reads come first, the state of the search next, so that a search in
+// a long array (minimize_many's) touches as few cache lines as it can.
+struct ask_tell_data {
+    bool interpolating;  // i holds the state, otherwise g
+    bool asking;         // a point waits for its value
+    bool handed_out;     // and ask() has given it
+    double asked;
+    union {
+        golden_asking g;
+        interpolating_state i;
+    };
+    options settings;
+};
+
+// -- the interpolating method ------------------------------------------------------------------
+
+// After a value is in: the point that the next step wants, or the end of the search.
+void ask_next(ask_tell_data& s)
+{
+    if (!interpolating_ends(s.i, s.settings)) {
+        s.asked = next_point(s.i);
+        s.asking = true;
+    }
+}
+
+void start_interpolating_asking(ask_tell_data& s, double a, double b)
+{
+    s.i = interpolating_state{};
+    begin_interpolating(s.i, a, b);
+    if (s.i.how == ending::in_progress) {
+        s.asked = s.i.x;
+        s.asking = true;
+    }
+}
+
+void take_told_value(ask_tell_data& s, double value)
+{
+    if (s.i.evaluations == 0) {
+        take_first_value(s.i, value);
+    } else {
+        take_value(s.i, s.asked, value);
+    }
+    ask_next(s);
+}
+
+// Before the first value is in, nothing is evaluated yet, as far as a result goes.
+bool interpolating_started(const interpolating_state& k)
+{
+    return k.evaluations > 0 || k.how != ending::in_progress;
+}
+
+// -- golden section's replay -------------------------------------------------------------------
 
 // What one try at a step found: how many told values it took, and the first point it had no
 // value for.
@@ -49,7 +100,7 @@ struct try_record {
 // The objective of one try at a step: the values told, then NaN, noting the first point it has
 // no value for. The engine copies its objective, so what it finds goes to the record.
 struct told_values {
-    const ask_tell_data* s;
+    const golden_asking* s;
     try_record* r;
     double operator()(double x) const
     {
@@ -65,61 +116,47 @@ struct told_values {
 };
 
 // Tries the next step with the values told; keeps it where none was missing, and otherwise
-// notes the point that is wanted.
-// One try at the next step of either method, which keeps the step or puts the state back.
-template <class State, class Step> void try_with(ask_tell_data& s, State& k, Step step)
+// puts the state back and notes the point that is wanted.
+void try_step(ask_tell_data& s)
 {
-    const State before = k;
+    golden_asking& g = s.g;
+    const state before = g.k;
     try_record record{0, false, not_a_number};
-    step(told_values{&s, &record});
+    const told_values f{&g, &record};
+    if (g.started) {
+        run_iterations(g.k, f, s.settings, 1);
+    } else {
+        start_iterations(g.k, g.a, g.b, f, s.settings);
+    }
     if (record.wanting) {
-        k = before;
+        g.k = before;
         s.asking = true;
         s.asked = record.wanted;
         return;
     }
-    s.started = true;
-    s.told = 0;
+    g.started = true;
+    g.told = 0;
     s.asking = false;
 }
 
-// Tries the next step with the values told; keeps it where none was missing, and otherwise
-// notes the point that is wanted.
-void try_step(ask_tell_data& s)
-{
-    if (s.interpolating) {
-        try_with(s, s.i, [&s](const told_values& f) {
-            if (s.started) {
-                run_interpolating(s.i, f, s.settings, 1);
-            } else {
-                start_interpolating(s.i, s.a, s.b, f);
-                run_interpolating(s.i, f, s.settings, 0);
-            }
-        });
-        return;
-    }
-    try_with(s, s.k, [&s](const told_values& f) {
-        if (s.started) {
-            run_iterations(s.k, f, s.settings, 1);
-        } else {
-            start_iterations(s.k, s.a, s.b, f, s.settings);
-        }
-    });
-}
+bool golden_ended(const golden_asking& g) { return g.started && g.k.how != ending::in_progress; }
 
-bool has_ended(const ask_tell_data& s)
-{
-    return s.started && (s.interpolating ? s.i.how : s.k.how) != ending::in_progress;
-}
-
-// Where the options are invalid the start asks for nothing and ends at once; otherwise it
-// asks for the first point.
-void start_asking(ask_tell_data& s)
+// Tries steps until one wants a value that is not told, or the search has ended: a step that
+// ends the search without a further value (the width test after it, an evaluation limit) is
+// kept at once. Where the options are invalid the start asks for nothing and ends at once.
+void replay_until_asking(ask_tell_data& s)
 {
     try_step(s);
-    while (!s.asking && !has_ended(s)) {
+    while (!s.asking && !golden_ended(s.g)) {
         try_step(s);
     }
+}
+
+void start_golden_asking(ask_tell_data& s, double a, double b)
+{
+    s.g.a = a;
+    s.g.b = b;
+    replay_until_asking(s);
 }
 
 }  // namespace
@@ -131,13 +168,12 @@ ask_tell::ask_tell(double a, double b, const options& settings)
     auto& s = *construct_in<ask_tell_data>(state_);
     s.settings = settings;
     s.interpolating = valid(settings) && is_interpolating(settings);
-    if (s.interpolating) {
-        s.i = interpolating_state{};
-    }
-    s.a = a;
-    s.b = b;
     s.asked = not_a_number;
-    start_asking(s);
+    if (s.interpolating) {
+        start_interpolating_asking(s, a, b);
+    } else {
+        start_golden_asking(s, a, b);
+    }
 }
 
 double ask_tell::ask()
@@ -153,28 +189,33 @@ bool ask_tell::tell(double value)
     if (!s.handed_out) {
         return false;
     }
-    s.values[s.told++] = value;
     s.asking = false;
     s.handed_out = false;
-    // A step that ends the search without a further value (the width test after it, an
-    // evaluation limit) is kept at once; otherwise the next point is asked for.
-    try_step(s);
-    while (!s.asking && !has_ended(s)) {
-        try_step(s);
+    if (s.interpolating) {
+        take_told_value(s, value);
+    } else {
+        s.g.values[s.g.told++] = value;
+        replay_until_asking(s);
     }
     return true;
 }
 
-bool ask_tell::ended() const { return has_ended(held<ask_tell_data>(state_)); }
+bool ask_tell::ended() const
+{
+    const auto& s = held<ask_tell_data>(state_);
+    return s.interpolating ? s.i.how != ending::in_progress : golden_ended(s.g);
+}
 
 result ask_tell::outcome() const
 {
     const auto& s = held<ask_tell_data>(state_);
-    if (!s.started) {
+    if (s.interpolating ? !interpolating_started(s.i) : !s.g.started) {
         // Before the two first values are in: nothing evaluated yet, as far as a result goes.
-        return {not_a_number, s.a, s.b, not_a_number, not_a_number, 0, 0, ending::in_progress, {}};
+        const double a = s.interpolating ? s.i.a : s.g.a;
+        const double b = s.interpolating ? s.i.b : s.g.b;
+        return {not_a_number, a, b, not_a_number, not_a_number, 0, 0, ending::in_progress, {}};
     }
-    return s.interpolating ? outcome_of(s.i) : outcome_or_invalid(s.k);
+    return s.interpolating ? outcome_of(s.i) : outcome_or_invalid(s.g.k);
 }
 
 }  // namespace golden_min
