@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// golden_min::ask_tell: the search that asks for values instead of calling an objective.
+// golden_min::ask_tell, and minimize_many's working state: the search that asks for values
+// instead of calling an objective.
 //
 // The interpolating method's steps are split already: each point is worked out once, when the
 // value before it is told (or at the start), and each value told is taken in at once.
@@ -12,82 +13,72 @@
 // made again with the value, and so on until a step has every value it wants and is kept. So
 // every point asked for is one that minimize evaluates, in its order, whatever the options, and
 // nothing of the engine is written twice.
+//
+// Each search lies in a slot of its method, which waits for the value at its point asked until
+// it has ended; an ask_tell holds one with its options, and minimize_many an array of them,
+// with one set of options for all.
 #include "golden_section_min.h"
 
 #include "engine/held.h"
 #include "engine/interpolating_run.h"
 #include "engine/run.h"
 
+#include <new>
+
 namespace {
 
 using namespace golden_min::engine;
 
-// A step makes at most four evaluations: the ends of a stuck bracket after an iteration that
-// placed both points afresh.
-constexpr int most_values_in_a_step = 4;
-
-// Golden section's replay: the state of the steps kept, and the values told for the next.
-struct golden_asking {
-    state k;
-    double a, b;  // the ends given, until the two first values are in
-    bool started;
-    int told;  // the values told in this step
-    double values[most_values_in_a_step];
-};
-
-// What each method's state lies in, and where a point waits for its value. The fields that
-// every ask() and tell() reads come first, the state of the search next, so that a search in
-// a long array (minimize_many's) touches as few cache lines as it can.
-struct ask_tell_data {
-    bool interpolating;  // i holds the state, otherwise g
-    bool asking;         // a point waits for its value
-    bool handed_out;     // and ask() has given it
-    double asked;
-    union {
-        golden_asking g;
-        interpolating_state i;
-    };
-    options settings;
-};
-
 // -- the interpolating method ------------------------------------------------------------------
 
-// After a value is in: the point that the next step wants, or the end of the search.
-void ask_next(ask_tell_data& s)
-{
-    if (!interpolating_ends(s.i, s.settings)) {
-        s.asked = next_point(s.i);
-        s.asking = true;
-    }
-}
+struct interpolating_slot {
+    interpolating_state i;
+    double asked;
+};
 
-void start_interpolating_asking(ask_tell_data& s, double a, double b)
+void start_slot(interpolating_slot& s, double a, double b, const options& /*o*/)
 {
-    s.i = interpolating_state{};
     begin_interpolating(s.i, a, b);
-    if (s.i.how == ending::in_progress) {
-        s.asked = s.i.x;
-        s.asking = true;
-    }
+    s.asked = s.i.how == ending::in_progress ? s.i.x : not_a_number;
 }
 
-void take_told_value(ask_tell_data& s, double value)
+// Takes the value at the point asked, then works out the next point, or ends the search.
+void tell_slot(interpolating_slot& s, double value, const options& o)
 {
     if (s.i.evaluations == 0) {
         take_first_value(s.i, value);
     } else {
         take_value(s.i, s.asked, value);
     }
-    ask_next(s);
+    if (!interpolating_ends(s.i, o)) {
+        s.asked = next_point(s.i);
+    }
 }
+
+bool slot_ended(const interpolating_slot& s) { return s.i.how != ending::in_progress; }
 
 // Before the first value is in, nothing is evaluated yet, as far as a result goes.
-bool interpolating_started(const interpolating_state& k)
+bool slot_started(const interpolating_slot& s)
 {
-    return k.evaluations > 0 || k.how != ending::in_progress;
+    return s.i.evaluations > 0 || s.i.how != ending::in_progress;
 }
 
+result slot_outcome(const interpolating_slot& s) { return outcome_of(s.i); }
+
 // -- golden section's replay -------------------------------------------------------------------
+
+// A step makes at most four evaluations: the ends of a stuck bracket after an iteration that
+// placed both points afresh.
+constexpr int most_values_in_a_step = 4;
+
+struct golden_slot {
+    state k;  // the steps kept
+    double asked;
+    double a, b;  // the ends given, until the two first values are in
+    double values[most_values_in_a_step];
+    int told;  // the values told in this step
+    bool started;
+};
 
 // What one try at a step found: how many told values it took, and the first point it had no
 // value for.
@@ -100,7 +91,7 @@ struct try_record {
 // The objective of one try at a step: the values told, then NaN, noting the first point it has
 // no value for. The engine copies its objective, so what it finds goes to the record.
 struct told_values {
-    const golden_asking* s;
+    const golden_slot* s;
     try_record* r;
     double operator()(double x) const
     {
@@ -116,47 +107,160 @@ struct told_values {
 };
 
 // Tries the next step with the values told; keeps it where none was missing, and otherwise
-// puts the state back and notes the point that is wanted.
-void try_step(ask_tell_data& s)
+// puts the state back and notes the point that is wanted. Returns whether it wants one.
+bool try_step(golden_slot& s, const options& o)
 {
-    golden_asking& g = s.g;
-    const state before = g.k;
+    const state before = s.k;
     try_record record{0, false, not_a_number};
-    const told_values f{&g, &record};
-    if (g.started) {
-        run_iterations(g.k, f, s.settings, 1);
+    const told_values f{&s, &record};
+    if (s.started) {
+        run_iterations(s.k, f, o, 1);
     } else {
-        start_iterations(g.k, g.a, g.b, f, s.settings);
+        start_iterations(s.k, s.a, s.b, f, o);
     }
     if (record.wanting) {
-        g.k = before;
-        s.asking = true;
+        s.k = before;
         s.asked = record.wanted;
-        return;
+        return true;
     }
-    g.started = true;
-    g.told = 0;
-    s.asking = false;
+    s.started = true;
+    s.told = 0;
+    return false;
 }
 
-bool golden_ended(const golden_asking& g) { return g.started && g.k.how != ending::in_progress; }
+bool slot_ended(const golden_slot& s) { return s.started && s.k.how != ending::in_progress; }
 
 // Tries steps until one wants a value that is not told, or the search has ended: a step that
 // ends the search without a further value (the width test after it, an evaluation limit) is
 // kept at once. Where the options are invalid the start asks for nothing and ends at once.
-void replay_until_asking(ask_tell_data& s)
+void replay_until_asking(golden_slot& s, const options& o)
 {
-    try_step(s);
-    while (!s.asking && !golden_ended(s.g)) {
-        try_step(s);
+    while (!try_step(s, o) && !slot_ended(s)) {
     }
 }
 
-void start_golden_asking(ask_tell_data& s, double a, double b)
+void start_slot(golden_slot& s, double a, double b, const options& o)
 {
-    s.g.a = a;
-    s.g.b = b;
-    replay_until_asking(s);
+    s.a = a;
+    s.b = b;
+    s.asked = not_a_number;
+    replay_until_asking(s, o);
+}
+
+void tell_slot(golden_slot& s, double value, const options& o)
+{
+    s.values[s.told++] = value;
+    replay_until_asking(s, o);
+}
+
+bool slot_started(const golden_slot& s) { return s.started; }
+
+result slot_outcome(const golden_slot& s) { return outcome_or_invalid(s.k); }
+
+// -- either ------------------------------------------------------------------------------------
+
+bool is_interpolating_slot(const options& o) { return valid(o) && is_interpolating(o); }
+
+// Before the two first values are in (the first, for the interpolating method): nothing
+// evaluated yet, as far as a result goes.
+result not_started(double a, double b)
+{
+    return {not_a_number, a, b, not_a_number, not_a_number, 0, 0, ending::in_progress, {}};
+}
+
+result outcome_so_far(const interpolating_slot& s)
+{
+    return slot_started(s) ? slot_outcome(s) : not_started(s.i.a, s.i.b);
+}
+
+result outcome_so_far(const golden_slot& s)
+{
+    return slot_started(s) ? slot_outcome(s) : not_started(s.a, s.b);
+}
+
+struct ask_tell_data {
+    bool interpolating;  // n holds the search, otherwise g
+    bool handed_out;     // ask() has given the point that waits for its value
+    union {
+        golden_slot g;
+        interpolating_slot n;
+    };
+    options settings;
+};
+
+// -- many at once ------------------------------------------------------------------------------
+
+template <class Slot> Slot& slot_in(void* slots, std::size_t i)
+{
+    return *std::launder(
+        reinterpret_cast<Slot*>(static_cast<unsigned char*>(slots) + i * sizeof(Slot)));
+}
+
+template <class Slot> const Slot& slot_in(const void* slots, std::size_t i)
+{
+    return *std::launder(
+        reinterpret_cast<const Slot*>(static_cast<const unsigned char*>(slots) + i * sizeof(Slot)));
+}
+
+// The slot that the loop comes to a few problems on is fetched into the cache meanwhile: the
+// slots of many problems are far more than the cache holds.
+constexpr std::size_t fetched_ahead = 8;
+
+template <class Slot> void fetch(const void* slots, std::size_t i)
+{
+#if defined(__GNUC__)
+    const auto* first = static_cast<const unsigned char*>(slots) + i * sizeof(Slot);
+    for (std::size_t line = 0; line < sizeof(Slot); line += 64) {
+        __builtin_prefetch(first + line, 1);
+    }
+#else
+    static_cast<void>(slots);
+    static_cast<void>(i);
+#endif
+}
+
+template <class Slot>
+std::size_t start_each(void* slots, std::size_t n, const double* lower, const double* upper,
+                       const options& o, std::size_t* indices, double* points)
+{
+    static_assert(std::is_trivially_copyable_v<Slot> && alignof(Slot) <= alignof(double) &&
+                  sizeof(Slot) % sizeof(double) == 0);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Slot& s = *::new (static_cast<void*>(&slot_in<Slot>(slots, i))) Slot{};
+        start_slot(s, lower[i], upper[i], o);
+        if (!slot_ended(s)) {
+            indices[count] = i;
+            points[count++] = s.asked;
+        }
+    }
+    return count;
+}
+
+template <class Slot>
+std::size_t tell_each(void* slots, const options& o, std::size_t* indices, double* points,
+                      const double* values, std::size_t count)
+{
+    std::size_t still = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+        if (j + fetched_ahead < count) {
+            fetch<Slot>(slots, indices[j + fetched_ahead]);
+        }
+        Slot& s = slot_in<Slot>(slots, indices[j]);
+        tell_slot(s, values[j], o);
+        if (!slot_ended(s)) {
+            indices[still] = indices[j];
+            points[still++] = s.asked;
+        }
+    }
+    return still;
+}
+
+template <class Slot> void outcome_of_each(const void* slots, std::size_t n, result* results)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        results[i] = slot_outcome(slot_in<Slot>(slots, i));
+    }
 }
 
 }  // namespace
@@ -167,20 +271,23 @@ ask_tell::ask_tell(double a, double b, const options& settings)
 {
     auto& s = *construct_in<ask_tell_data>(state_);
     s.settings = settings;
-    s.interpolating = valid(settings) && is_interpolating(settings);
-    s.asked = not_a_number;
+    s.interpolating = is_interpolating_slot(settings);
     if (s.interpolating) {
-        start_interpolating_asking(s, a, b);
+        s.n = interpolating_slot{};
+        start_slot(s.n, a, b, s.settings);
     } else {
-        start_golden_asking(s, a, b);
+        start_slot(s.g, a, b, s.settings);
     }
 }
 
 double ask_tell::ask()
 {
     auto& s = held<ask_tell_data>(state_);
-    s.handed_out = s.asking;
-    return s.asking ? s.asked : not_a_number;
+    s.handed_out = !ended();
+    if (!s.handed_out) {
+        return not_a_number;
+    }
+    return s.interpolating ? s.n.asked : s.g.asked;
 }
 
 bool ask_tell::tell(double value)
@@ -189,13 +296,11 @@ bool ask_tell::tell(double value)
     if (!s.handed_out) {
         return false;
     }
-    s.asking = false;
     s.handed_out = false;
     if (s.interpolating) {
-        take_told_value(s, value);
+        tell_slot(s.n, value, s.settings);
     } else {
-        s.g.values[s.g.told++] = value;
-        replay_until_asking(s);
+        tell_slot(s.g, value, s.settings);
     }
     return true;
 }
@@ -203,19 +308,48 @@ bool ask_tell::tell(double value)
 bool ask_tell::ended() const
 {
     const auto& s = held<ask_tell_data>(state_);
-    return s.interpolating ? s.i.how != ending::in_progress : golden_ended(s.g);
+    return s.interpolating ? slot_ended(s.n) : slot_ended(s.g);
 }
 
 result ask_tell::outcome() const
 {
     const auto& s = held<ask_tell_data>(state_);
-    if (s.interpolating ? !interpolating_started(s.i) : !s.g.started) {
-        // Before the two first values are in: nothing evaluated yet, as far as a result goes.
-        const double a = s.interpolating ? s.i.a : s.g.a;
-        const double b = s.interpolating ? s.i.b : s.g.b;
-        return {not_a_number, a, b, not_a_number, not_a_number, 0, 0, ending::in_progress, {}};
-    }
-    return s.interpolating ? outcome_of(s.i) : outcome_or_invalid(s.g.k);
+    return s.interpolating ? outcome_so_far(s.n) : outcome_so_far(s.g);
 }
+
+namespace detail {
+
+std::size_t many_slot_size(const options& settings) noexcept
+{
+    return is_interpolating_slot(settings) ? sizeof(interpolating_slot) : sizeof(golden_slot);
+}
+
+std::size_t start_many(void* slots, std::size_t n, const double* lower, const double* upper,
+                       const options& settings, std::size_t* indices, double* points) noexcept
+{
+    return is_interpolating_slot(settings)
+               ? start_each<interpolating_slot>(slots, n, lower, upper, settings, indices, points)
+               : start_each<golden_slot>(slots, n, lower, upper, settings, indices, points);
+}
+
+std::size_t tell_many(void* slots, const options& settings, std::size_t* indices, double* points,
+                      const double* values, std::size_t count) noexcept
+{
+    return is_interpolating_slot(settings)
+               ? tell_each<interpolating_slot>(slots, settings, indices, points, values, count)
+               : tell_each<golden_slot>(slots, settings, indices, points, values, count);
+}
+
+void many_outcomes(const void* slots, std::size_t n, const options& settings,
+                   result* results) noexcept
+{
+    if (is_interpolating_slot(settings)) {
+        outcome_of_each<interpolating_slot>(slots, n, results);
+    } else {
+        outcome_of_each<golden_slot>(slots, n, results);
+    }
+}
+
+}  // namespace detail
 
 }  // namespace golden_min

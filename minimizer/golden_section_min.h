@@ -56,6 +56,7 @@
 // The C interface, and GOLDEN_MIN_API, which marks what a shared library exports.
 #include "golden_min.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -279,50 +280,57 @@ private:
     alignas(double) unsigned char state_[512]{};  // the library's own layout
 };
 
+namespace detail {
+
+// minimize_many's working state, which the library keeps in space its caller allocates: a slot
+// of many_slot_size(settings) bytes for each problem (a multiple of sizeof(double), aligned as
+// a double), whose layout is the library's own. start_many starts problem i on [lower[i],
+// upper[i]] in slot i, for i < n; tell_many gives problem indices[j] the value values[j] at its
+// point, for j < count. Both write the problems still searching, in rising order, into
+// indices and the points they ask for into points, and return how many. many_outcomes writes
+// the result of each of n problems whose searches have ended.
+[[nodiscard]] GOLDEN_MIN_API std::size_t many_slot_size(const options& settings) noexcept;
+GOLDEN_MIN_API std::size_t start_many(void* slots, std::size_t n, const double* lower,
+                                      const double* upper, const options& settings,
+                                      std::size_t* indices, double* points) noexcept;
+GOLDEN_MIN_API std::size_t tell_many(void* slots, const options& settings, std::size_t* indices,
+                                     double* points, const double* values,
+                                     std::size_t count) noexcept;
+GOLDEN_MIN_API void many_outcomes(const void* slots, std::size_t n, const options& settings,
+                                  result* results) noexcept;
+
+}  // namespace detail
+
 // Many searches at once, over one objective that evaluates a batch: n problems, problem i on
 // [lower[i], upper[i]], with the same options. Each round calls the objective once, for every
 // problem still searching, as f(indices, points, values, count): evaluate problem indices[i] at
 // points[i] into values[i], for i < count (indices rise). Each results[i] is bit for bit that
-// of minimize on problem i's own objective. Each problem is an ask_tell, whose arithmetic is
-// the library's; this loop over them is compiled with the caller's code, and allocates their
-// working state (std::bad_alloc where there is no room). Where f throws, the exception goes
-// on and the results are not written.
+// of minimize on problem i's own objective: each problem is the search of an ask_tell, in a
+// compact slot of its own, and its arithmetic is the library's. This loop is compiled with the
+// caller's code, and allocates the problems' working state (std::bad_alloc where there is no
+// room). Where f throws, the exception goes on and the results are not written.
 template <class Batch, std::enable_if_t<std::is_invocable_v<Batch&, const std::size_t*,
                                                             const double*, double*, std::size_t>,
                                         int> = 0>
 void minimize_many(std::size_t n, const double* lower, const double* upper, Batch&& f,
                    result* results, const options& settings = {})
 {
-    std::vector<ask_tell> searches;
-    searches.reserve(n);
-    std::vector<std::size_t> indices;  // the problems still searching, in rising order
-    for (std::size_t i = 0; i < n; ++i) {
-        searches.emplace_back(lower[i], upper[i], settings);
-        if (!searches.back().ended()) {
-            indices.push_back(i);
-        }
+    // Not value-initialized: the library writes each slot before it reads it.
+    const std::size_t words = detail::many_slot_size(settings) / sizeof(double);
+    const std::unique_ptr<double[]> slots(new double[n * words]);
+    std::vector<std::size_t> indices(n);
+    std::vector<double> points(n);
+    std::vector<double> values(n);
+    std::size_t count =
+        detail::start_many(slots.get(), n, lower, upper, settings, indices.data(), points.data());
+    while (count > 0) {
+        std::fill_n(values.data(), count, 0.0);
+        f(static_cast<const std::size_t*>(indices.data()),
+          static_cast<const double*>(points.data()), values.data(), count);
+        count = detail::tell_many(slots.get(), settings, indices.data(), points.data(),
+                                  values.data(), count);
     }
-    std::vector<double> points(indices.size());
-    std::vector<double> values(indices.size());
-    while (!indices.empty()) {
-        for (std::size_t j = 0; j < indices.size(); ++j) {
-            points[j] = searches[indices[j]].ask();
-            values[j] = 0.0;
-        }
-        f(indices.data(), points.data(), values.data(), indices.size());
-        std::size_t still = 0;
-        for (std::size_t j = 0; j < indices.size(); ++j) {
-            ask_tell& s = searches[indices[j]];
-            s.tell(values[j]);
-            if (!s.ended()) {
-                indices[still++] = indices[j];
-            }
-        }
-        indices.resize(still);
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        results[i] = searches[i].outcome();
-    }
+    detail::many_outcomes(slots.get(), n, settings, results);
 }
 
 // The same with a plain function and its context.
