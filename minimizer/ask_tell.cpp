@@ -219,47 +219,45 @@ template <class Slot> void fetch(const void* slots, std::size_t i)
 #endif
 }
 
+using golden_min::detail::many_searches;
+
 template <class Slot>
-std::size_t start_each(void* slots, std::size_t n, const double* lower, const double* upper,
-                       const options& o, std::size_t* indices, double* points)
+void start_each(many_searches& m, const double* lower, const double* upper, const options& o)
 {
     static_assert(std::is_trivially_copyable_v<Slot> && alignof(Slot) <= alignof(double) &&
                   sizeof(Slot) % sizeof(double) == 0);
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        Slot& s = *::new (static_cast<void*>(&slot_in<Slot>(slots, i))) Slot{};
+    m.count = 0;
+    for (std::size_t i = 0; i < m.n; ++i) {
+        Slot& s = *::new (static_cast<void*>(&slot_in<Slot>(m.slots, i))) Slot{};
         start_slot(s, lower[i], upper[i], o);
         if (!slot_ended(s)) {
-            indices[count] = i;
-            points[count++] = s.asked;
+            m.indices[m.count] = i;
+            m.points[m.count++] = s.asked;
         }
     }
-    return count;
 }
 
-template <class Slot>
-std::size_t tell_each(void* slots, const options& o, std::size_t* indices, double* points,
-                      const double* values, std::size_t count)
+template <class Slot> void tell_each(many_searches& m, const double* values, const options& o)
 {
     std::size_t still = 0;
-    for (std::size_t j = 0; j < count; ++j) {
-        if (j + fetched_ahead < count) {
-            fetch<Slot>(slots, indices[j + fetched_ahead]);
+    for (std::size_t j = 0; j < m.count; ++j) {
+        if (j + fetched_ahead < m.count) {
+            fetch<Slot>(m.slots, m.indices[j + fetched_ahead]);
         }
-        Slot& s = slot_in<Slot>(slots, indices[j]);
+        Slot& s = slot_in<Slot>(m.slots, m.indices[j]);
         tell_slot(s, values[j], o);
         if (!slot_ended(s)) {
-            indices[still] = indices[j];
-            points[still++] = s.asked;
+            m.indices[still] = m.indices[j];
+            m.points[still++] = s.asked;
         }
     }
-    return still;
+    m.count = still;
 }
 
-template <class Slot> void outcome_of_each(const void* slots, std::size_t n, result* results)
+template <class Slot> void outcome_of_each(const many_searches& m, result* results)
 {
-    for (std::size_t i = 0; i < n; ++i) {
-        results[i] = slot_outcome(slot_in<Slot>(slots, i));
+    for (std::size_t i = 0; i < m.n; ++i) {
+        results[i] = slot_outcome(slot_in<Slot>(m.slots, i));
     }
 }
 
@@ -324,29 +322,31 @@ std::size_t many_slot_size(const options& settings) noexcept
     return is_interpolating_slot(settings) ? sizeof(interpolating_slot) : sizeof(golden_slot);
 }
 
-std::size_t start_many(void* slots, std::size_t n, const double* lower, const double* upper,
-                       const options& settings, std::size_t* indices, double* points) noexcept
-{
-    return is_interpolating_slot(settings)
-               ? start_each<interpolating_slot>(slots, n, lower, upper, settings, indices, points)
-               : start_each<golden_slot>(slots, n, lower, upper, settings, indices, points);
-}
-
-std::size_t tell_many(void* slots, const options& settings, std::size_t* indices, double* points,
-                      const double* values, std::size_t count) noexcept
-{
-    return is_interpolating_slot(settings)
-               ? tell_each<interpolating_slot>(slots, settings, indices, points, values, count)
-               : tell_each<golden_slot>(slots, settings, indices, points, values, count);
-}
-
-void many_outcomes(const void* slots, std::size_t n, const options& settings,
-                   result* results) noexcept
+void start_many(many_searches& m, const double* lower, const double* upper,
+                const options& settings) noexcept
 {
     if (is_interpolating_slot(settings)) {
-        outcome_of_each<interpolating_slot>(slots, n, results);
+        start_each<interpolating_slot>(m, lower, upper, settings);
     } else {
-        outcome_of_each<golden_slot>(slots, n, results);
+        start_each<golden_slot>(m, lower, upper, settings);
+    }
+}
+
+void tell_many(many_searches& m, const double* values, const options& settings) noexcept
+{
+    if (is_interpolating_slot(settings)) {
+        tell_each<interpolating_slot>(m, values, settings);
+    } else {
+        tell_each<golden_slot>(m, values, settings);
+    }
+}
+
+void many_outcomes(const many_searches& m, const options& settings, result* results) noexcept
+{
+    if (is_interpolating_slot(settings)) {
+        outcome_of_each<interpolating_slot>(m, results);
+    } else {
+        outcome_of_each<golden_slot>(m, results);
     }
 }
 

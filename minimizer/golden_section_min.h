@@ -282,21 +282,27 @@ private:
 
 namespace detail {
 
-// minimize_many's working state, which the library keeps in space its caller allocates: a slot
-// of many_slot_size(settings) bytes for each problem (a multiple of sizeof(double), aligned as
-// a double), whose layout is the library's own. start_many starts problem i on [lower[i],
-// upper[i]] in slot i, for i < n; tell_many gives problem indices[j] the value values[j] at its
-// point, for j < count. Both write the problems still searching, in rising order, into
-// indices and the points they ask for into points, and return how many. many_outcomes writes
-// the result of each of n problems whose searches have ended.
+// minimize_many's working state. The library keeps each problem's search in a slot of
+// many_slot_size(settings) bytes, in space that its caller allocates (a multiple of
+// sizeof(double), aligned as a double), whose layout is the library's own; and the problems
+// still searching, in rising order, with the points they ask for.
+struct many_searches {
+    std::size_t n;         // the problems
+    void* slots;           // n slots
+    std::size_t* indices;  // room for n: the problems still searching
+    double* points;        // room for n: the points they ask for
+    std::size_t count;     // how many are still searching
+};
+
 [[nodiscard]] GOLDEN_MIN_API std::size_t many_slot_size(const options& settings) noexcept;
-GOLDEN_MIN_API std::size_t start_many(void* slots, std::size_t n, const double* lower,
-                                      const double* upper, const options& settings,
-                                      std::size_t* indices, double* points) noexcept;
-GOLDEN_MIN_API std::size_t tell_many(void* slots, const options& settings, std::size_t* indices,
-                                     double* points, const double* values,
-                                     std::size_t count) noexcept;
-GOLDEN_MIN_API void many_outcomes(const void* slots, std::size_t n, const options& settings,
+// Starts problem i on [lower[i], upper[i]] in slot i, for i < n.
+GOLDEN_MIN_API void start_many(many_searches& m, const double* lower, const double* upper,
+                               const options& settings) noexcept;
+// Gives problem indices[j] the value values[j] at points[j], for j < count.
+GOLDEN_MIN_API void tell_many(many_searches& m, const double* values,
+                              const options& settings) noexcept;
+// The result of each problem, once none is still searching.
+GOLDEN_MIN_API void many_outcomes(const many_searches& m, const options& settings,
                                   result* results) noexcept;
 
 }  // namespace detail
@@ -321,16 +327,15 @@ void minimize_many(std::size_t n, const double* lower, const double* upper, Batc
     std::vector<std::size_t> indices(n);
     std::vector<double> points(n);
     std::vector<double> values(n);
-    std::size_t count =
-        detail::start_many(slots.get(), n, lower, upper, settings, indices.data(), points.data());
-    while (count > 0) {
-        std::fill_n(values.data(), count, 0.0);
-        f(static_cast<const std::size_t*>(indices.data()),
-          static_cast<const double*>(points.data()), values.data(), count);
-        count = detail::tell_many(slots.get(), settings, indices.data(), points.data(),
-                                  values.data(), count);
+    detail::many_searches m{n, slots.get(), indices.data(), points.data(), 0};
+    detail::start_many(m, lower, upper, settings);
+    while (m.count > 0) {
+        std::fill_n(values.data(), m.count, 0.0);
+        f(static_cast<const std::size_t*>(m.indices), static_cast<const double*>(m.points),
+          values.data(), m.count);
+        detail::tell_many(m, values.data(), settings);
     }
-    detail::many_outcomes(slots.get(), n, settings, results);
+    detail::many_outcomes(m, settings, results);
 }
 
 // The same with a plain function and its context.
