@@ -210,9 +210,12 @@ template <class Slot> void fetch(const void* slots, std::size_t i)
 {
 #if defined(__GNUC__)
     const auto* first = static_cast<const unsigned char*>(slots) + i * sizeof(Slot);
-    for (std::size_t line = 0; line < sizeof(Slot); line += 64) {
-        __builtin_prefetch(first + line, 1);
+    constexpr std::size_t line = 64;
+    for (std::size_t offset = 0; offset < sizeof(Slot); offset += line) {
+        __builtin_prefetch(first + offset, 1);
     }
+    __builtin_prefetch(first + sizeof(Slot) - 1,
+                       1);  // the last line, where the slot crosses one more
 #else
     static_cast<void>(slots);
     static_cast<void>(i);
@@ -282,10 +285,8 @@ double ask_tell::ask()
 {
     auto& s = held<ask_tell_data>(state_);
     s.handed_out = !ended();
-    if (!s.handed_out) {
-        return not_a_number;
-    }
-    return s.interpolating ? s.n.asked : s.g.asked;
+    const double asked = s.interpolating ? s.n.asked : s.g.asked;
+    return s.handed_out ? asked : not_a_number;
 }
 
 bool ask_tell::tell(double value)
