@@ -58,6 +58,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -119,8 +120,10 @@ double golden_section_min(double a, double b, Objective&& f)
 // result end in reserved space, where a later 2.x adds an option or a result field whose 0
 // means what 2.0 does (leave it 0, as the default initializers do); a later method is a new
 // enumerator of method; search and ask_tell keep their working state in space of a fixed size,
-// whose layout is the library's own. A later 2.x may also add endings (to_string names any it
-// does not know "unknown"). Nothing of the engine is in this header.
+// and minimize_many in space of the size the library asks for, whose layout is the library's
+// own. A later 2.x may also add endings (to_string names any it does not know "unknown").
+// Nothing of the engine is in this header. A program compiled with minimize_many of 2.1 or
+// later needs the library of 2.1 or later.
 namespace golden_min {
 
 // The interpolating method needs far fewer evaluations where the objective is smooth (about a
@@ -321,12 +324,14 @@ template <class Batch, std::enable_if_t<std::is_invocable_v<Batch&, const std::s
 void minimize_many(std::size_t n, const double* lower, const double* upper, Batch&& f,
                    result* results, const options& settings = {})
 {
-    // Not value-initialized: the library writes each slot before it reads it.
-    const std::size_t words = detail::many_slot_size(settings) / sizeof(double);
-    const std::unique_ptr<double[]> slots(new double[n * words]);
     std::vector<std::size_t> indices(n);
     std::vector<double> points(n);
     std::vector<double> values(n);
+    // Not value-initialized: the library writes each slot before it reads it. Where n * words
+    // would wrap around, new is asked for more than any allocation can be, and fails as such.
+    const std::size_t words = detail::many_slot_size(settings) / sizeof(double);
+    const std::size_t most = std::numeric_limits<std::size_t>::max();
+    const std::unique_ptr<double[]> slots(new double[n <= most / words ? n * words : most]);
     detail::many_searches m{n, slots.get(), indices.data(), points.data(), 0};
     detail::start_many(m, lower, upper, settings);
     while (m.count > 0) {
