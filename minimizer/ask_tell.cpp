@@ -190,16 +190,22 @@ struct ask_tell_data {
 
 // -- many at once ------------------------------------------------------------------------------
 
+// Each slot takes a whole number of doubles, whatever the padding of the target (32-bit x86
+// aligns a double in a struct to 4 bytes).
+template <class Slot>
+constexpr std::size_t slot_size = (sizeof(Slot) + sizeof(double) - 1) / sizeof(double) *
+                                  sizeof(double);
+
 template <class Slot> Slot& slot_in(void* slots, std::size_t i)
 {
     return *std::launder(
-        reinterpret_cast<Slot*>(static_cast<unsigned char*>(slots) + i * sizeof(Slot)));
+        reinterpret_cast<Slot*>(static_cast<unsigned char*>(slots) + i * slot_size<Slot>));
 }
 
 template <class Slot> const Slot& slot_in(const void* slots, std::size_t i)
 {
-    return *std::launder(
-        reinterpret_cast<const Slot*>(static_cast<const unsigned char*>(slots) + i * sizeof(Slot)));
+    return *std::launder(reinterpret_cast<const Slot*>(static_cast<const unsigned char*>(slots) +
+                                                       i * slot_size<Slot>));
 }
 
 // The slot that the loop comes to a few problems on is fetched into the cache meanwhile: the
@@ -209,13 +215,13 @@ constexpr std::size_t fetched_ahead = 8;
 template <class Slot> void fetch(const void* slots, std::size_t i)
 {
 #if defined(__GNUC__)
-    const auto* first = static_cast<const unsigned char*>(slots) + i * sizeof(Slot);
+    const auto* first = static_cast<const unsigned char*>(slots) + i * slot_size<Slot>;
     constexpr std::size_t line = 64;
     for (std::size_t offset = 0; offset < sizeof(Slot); offset += line) {
         __builtin_prefetch(first + offset, 1);
     }
-    __builtin_prefetch(first + sizeof(Slot) - 1,
-                       1);  // the last line, where the slot crosses one more
+    // And the last line, where the slot reaches into one more.
+    __builtin_prefetch(first + sizeof(Slot) - 1, 1);
 #else
     static_cast<void>(slots);
     static_cast<void>(i);
@@ -227,8 +233,7 @@ using golden_min::detail::many_searches;
 template <class Slot>
 void start_each(many_searches& m, const double* lower, const double* upper, const options& o)
 {
-    static_assert(std::is_trivially_copyable_v<Slot> && alignof(Slot) <= alignof(double) &&
-                  sizeof(Slot) % sizeof(double) == 0);
+    static_assert(std::is_trivially_copyable_v<Slot> && alignof(Slot) <= alignof(double));
     m.count = 0;
     for (std::size_t i = 0; i < m.n; ++i) {
         Slot& s = *::new (static_cast<void*>(&slot_in<Slot>(m.slots, i))) Slot{};
@@ -318,13 +323,12 @@ result ask_tell::outcome() const
 
 namespace detail {
 
-std::size_t many_slot_size(const options& settings) noexcept
+std::size_t many_slot_size(const options& settings)
 {
-    return is_interpolating_slot(settings) ? sizeof(interpolating_slot) : sizeof(golden_slot);
+    return is_interpolating_slot(settings) ? slot_size<interpolating_slot> : slot_size<golden_slot>;
 }
 
-void start_many(many_searches& m, const double* lower, const double* upper,
-                const options& settings) noexcept
+void start_many(many_searches& m, const double* lower, const double* upper, const options& settings)
 {
     if (is_interpolating_slot(settings)) {
         start_each<interpolating_slot>(m, lower, upper, settings);
@@ -333,7 +337,7 @@ void start_many(many_searches& m, const double* lower, const double* upper,
     }
 }
 
-void tell_many(many_searches& m, const double* values, const options& settings) noexcept
+void tell_many(many_searches& m, const double* values, const options& settings)
 {
     if (is_interpolating_slot(settings)) {
         tell_each<interpolating_slot>(m, values, settings);
@@ -342,7 +346,7 @@ void tell_many(many_searches& m, const double* values, const options& settings) 
     }
 }
 
-void many_outcomes(const many_searches& m, const options& settings, result* results) noexcept
+void many_outcomes(const many_searches& m, const options& settings, result* results)
 {
     if (is_interpolating_slot(settings)) {
         outcome_of_each<interpolating_slot>(m, results);

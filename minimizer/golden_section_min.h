@@ -297,16 +297,14 @@ struct many_searches {
     std::size_t count;     // how many are still searching
 };
 
-[[nodiscard]] GOLDEN_MIN_API std::size_t many_slot_size(const options& settings) noexcept;
+[[nodiscard]] GOLDEN_MIN_API std::size_t many_slot_size(const options& settings);
 // Starts problem i on [lower[i], upper[i]] in slot i, for i < n.
 GOLDEN_MIN_API void start_many(many_searches& m, const double* lower, const double* upper,
-                               const options& settings) noexcept;
+                               const options& settings);
 // Gives problem indices[j] the value values[j] at points[j], for j < count.
-GOLDEN_MIN_API void tell_many(many_searches& m, const double* values,
-                              const options& settings) noexcept;
+GOLDEN_MIN_API void tell_many(many_searches& m, const double* values, const options& settings);
 // The result of each problem, once none is still searching.
-GOLDEN_MIN_API void many_outcomes(const many_searches& m, const options& settings,
-                                  result* results) noexcept;
+GOLDEN_MIN_API void many_outcomes(const many_searches& m, const options& settings, result* results);
 
 }  // namespace detail
 
