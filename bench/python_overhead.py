@@ -8,9 +8,10 @@ Usage: PYTHONPATH=build/python /usr/bin/python3 bench/python_overhead.py [PROBLE
    minimize_scalar ('bounded' and 'golden') and with golden_min.minimize_scalar limited by
    maxfev to the same number of calls, each timed per call of the objective, minus the time
    of a bare call of it; best of several repetitions.
-2. minimize_many on PROBLEMS problems (100,000 unless given) of (x - c)^2 on [0, 1] against a
-   Python loop of minimize_scalar calls, SciPy's 'bounded' and golden_min's, each loop timed on
-   a part of the problems and scaled to all of them.
+2. minimize_many on PROBLEMS problems (100,000 unless given) of (x - c)^2 on [0, 1], with each
+   method, against a Python loop of minimize_scalar calls, golden_min's with each method and
+   SciPy's 'bounded' with the same xatol (2e-8), each loop timed on a part of the problems and
+   scaled to all of them.
 """
 import sys
 import timeit
@@ -73,24 +74,31 @@ def batch(problems):
     def vectorized(x, c):
         return (x - c) ** 2
 
-    many = best_seconds(lambda: golden_min.minimize_many(vectorized, 0.0, 1.0, args=(c,)), repeat=3)
+    many = {method: best_seconds(lambda: golden_min.minimize_many(
+        vectorized, 0.0, 1.0, args=(c,), method=method), repeat=5) for method in golden_min.METHODS}
     part = min(problems, 2000)
 
-    def golden_min_loop():
+    def golden_min_loop(method):
         for ci in c[:part]:
-            golden_min.minimize_scalar(vectorized, (0.0, 1.0), args=(float(ci),))
+            golden_min.minimize_scalar(vectorized, (0.0, 1.0), args=(float(ci),), method=method)
 
     def scipy_loop():
         for ci in c[:part]:
             optimize.minimize_scalar(vectorized, bounds=(0.0, 1.0), args=(float(ci),),
                                      method="bounded", options={"xatol": 2e-8})
 
-    loop = best_seconds(golden_min_loop, repeat=3) * problems / part
+    loops = {method: best_seconds(lambda: golden_min_loop(method), repeat=3) * problems / part
+             for method in golden_min.METHODS}
     scipy = best_seconds(scipy_loop, repeat=3) * problems / part
-    print(f"{problems} problems of (x - c)^2 on [0, 1] (loops timed on {part}, scaled):")
-    print(f"  golden_min.minimize_many            {many:9.3f} s")
-    print(f"  loop of golden_min.minimize_scalar  {loop:9.3f} s  ({loop / many:6.0f} x minimize_many)")
-    print(f"  loop of scipy bounded               {scipy:9.3f} s  ({scipy / many:6.0f} x minimize_many)")
+    print(f"{problems} problems of (x - c)^2 on [0, 1], xatol 2e-8 (loops timed on {part}, "
+          "scaled):")
+    for method in golden_min.METHODS:
+        print(f"  golden_min.minimize_many, {method:15}  {many[method]:9.3f} s  "
+              f"(SciPy's loop {scipy / many[method]:5.0f} times as long)")
+    for method in golden_min.METHODS:
+        print(f"  loop of minimize_scalar, {method:15}  {loops[method]:9.3f} s  "
+              f"({loops[method] / many[method]:5.0f} x minimize_many)")
+    print(f"  loop of scipy bounded                     {scipy:9.3f} s")
 
 
 def main():

@@ -56,7 +56,9 @@
 // The C interface, and GOLDEN_MIN_API, which marks what a shared library exports.
 #include "golden_min.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -118,8 +120,10 @@ double golden_section_min(double a, double b, Objective&& f)
 // result end in reserved space, where a later 2.x adds an option or a result field whose 0
 // means what 2.0 does (leave it 0, as the default initializers do); a later method is a new
 // enumerator of method; search and ask_tell keep their working state in space of a fixed size,
-// whose layout is the library's own. A later 2.x may also add endings (to_string names any it
-// does not know "unknown"). Nothing of the engine is in this header.
+// and minimize_many in space of the size the library asks for, whose layout is the library's
+// own. A later 2.x may also add endings (to_string names any it does not know "unknown").
+// Nothing of the engine is in this header. A program compiled with minimize_many of 2.1 or
+// later needs the library of 2.1 or later.
 namespace golden_min {
 
 // The interpolating method needs far fewer evaluations where the objective is smooth (about a
@@ -279,50 +283,62 @@ private:
     alignas(double) unsigned char state_[512]{};  // the library's own layout
 };
 
+namespace detail {
+
+// minimize_many's working state. The library keeps each problem's search in a slot of
+// many_slot_size(settings) bytes, in space that its caller allocates (a multiple of
+// sizeof(double), aligned as a double), whose layout is the library's own; and the problems
+// still searching, in rising order, with the points they ask for.
+struct many_searches {
+    std::size_t n;         // the problems
+    void* slots;           // n slots
+    std::size_t* indices;  // room for n: the problems still searching
+    double* points;        // room for n: the points they ask for
+    std::size_t count;     // how many are still searching
+};
+
+[[nodiscard]] GOLDEN_MIN_API std::size_t many_slot_size(const options& settings);
+// Starts problem i on [lower[i], upper[i]] in slot i, for i < n.
+GOLDEN_MIN_API void start_many(many_searches& m, const double* lower, const double* upper,
+                               const options& settings);
+// Gives problem indices[j] the value values[j] at points[j], for j < count.
+GOLDEN_MIN_API void tell_many(many_searches& m, const double* values, const options& settings);
+// The result of each problem, once none is still searching.
+GOLDEN_MIN_API void many_outcomes(const many_searches& m, const options& settings, result* results);
+
+}  // namespace detail
+
 // Many searches at once, over one objective that evaluates a batch: n problems, problem i on
 // [lower[i], upper[i]], with the same options. Each round calls the objective once, for every
 // problem still searching, as f(indices, points, values, count): evaluate problem indices[i] at
 // points[i] into values[i], for i < count (indices rise). Each results[i] is bit for bit that
-// of minimize on problem i's own objective. Each problem is an ask_tell, whose arithmetic is
-// the library's; this loop over them is compiled with the caller's code, and allocates their
-// working state (std::bad_alloc where there is no room). Where f throws, the exception goes
-// on and the results are not written.
+// of minimize on problem i's own objective: each problem is the search of an ask_tell, in a
+// compact slot of its own, and its arithmetic is the library's. This loop is compiled with the
+// caller's code, and allocates the problems' working state (std::bad_alloc where there is no
+// room). Where f throws, the exception goes on and the results are not written.
 template <class Batch, std::enable_if_t<std::is_invocable_v<Batch&, const std::size_t*,
                                                             const double*, double*, std::size_t>,
                                         int> = 0>
 void minimize_many(std::size_t n, const double* lower, const double* upper, Batch&& f,
                    result* results, const options& settings = {})
 {
-    std::vector<ask_tell> searches;
-    searches.reserve(n);
-    std::vector<std::size_t> indices;  // the problems still searching, in rising order
-    for (std::size_t i = 0; i < n; ++i) {
-        searches.emplace_back(lower[i], upper[i], settings);
-        if (!searches.back().ended()) {
-            indices.push_back(i);
-        }
+    std::vector<std::size_t> indices(n);
+    std::vector<double> points(n);
+    std::vector<double> values(n);
+    // Not value-initialized: the library writes each slot before it reads it. Where n * words
+    // would wrap around, new is asked for more than any allocation can be, and fails as such.
+    const std::size_t words = detail::many_slot_size(settings) / sizeof(double);
+    const std::size_t most = std::numeric_limits<std::size_t>::max();
+    const std::unique_ptr<double[]> slots(new double[n <= most / words ? n * words : most]);
+    detail::many_searches m{n, slots.get(), indices.data(), points.data(), 0};
+    detail::start_many(m, lower, upper, settings);
+    while (m.count > 0) {
+        std::fill_n(values.data(), m.count, 0.0);
+        f(static_cast<const std::size_t*>(m.indices), static_cast<const double*>(m.points),
+          values.data(), m.count);
+        detail::tell_many(m, values.data(), settings);
     }
-    std::vector<double> points(indices.size());
-    std::vector<double> values(indices.size());
-    while (!indices.empty()) {
-        for (std::size_t j = 0; j < indices.size(); ++j) {
-            points[j] = searches[indices[j]].ask();
-            values[j] = 0.0;
-        }
-        f(indices.data(), points.data(), values.data(), indices.size());
-        std::size_t still = 0;
-        for (std::size_t j = 0; j < indices.size(); ++j) {
-            ask_tell& s = searches[indices[j]];
-            s.tell(values[j]);
-            if (!s.ended()) {
-                indices[still++] = indices[j];
-            }
-        }
-        indices.resize(still);
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        results[i] = searches[i].outcome();
-    }
+    detail::many_outcomes(m, settings, results);
 }
 
 // The same with a plain function and its context.

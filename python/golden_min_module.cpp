@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -361,50 +362,115 @@ private:
 
 // The batch objective: call(indices, points) returns a float64 array of the points' values
 // (the Python side cuts the arguments to the indices and checks what the objective returned).
+// The index array is the Python side's alone and is reused from round to round, as a view of
+// one array; the points go to the objective, which may keep them, and are a new array each
+// round. Golden section's x may be one of the last two points evaluated, which are kept for
+// fun; the interpolating method's x is always its best point, whose value the result holds.
 class batch_objective {
 public:
-    batch_objective(py::object call, std::size_t n) : call_(std::move(call)), recent_(n) {}
+    batch_objective(py::object call, std::size_t n, bool keeps_recent)
+        : call_(std::move(call)), problems_(static_cast<py::ssize_t>(n)),
+          recent_(keeps_recent ? n : 0)
+    {
+    }
 
     void operator()(const std::size_t* indices, const double* points, double* values,
                     std::size_t count)
     {
-        py::array_t<py::ssize_t> problems(static_cast<py::ssize_t>(count));
-        py::array_t<double> at(static_cast<py::ssize_t>(count));
-        py::ssize_t* problem = problems.mutable_data();
+        const auto size = static_cast<py::ssize_t>(count);
+        py::ssize_t* problem = problems_.mutable_data();
         for (std::size_t i = 0; i < count; ++i) {
             problem[i] = static_cast<py::ssize_t>(indices[i]);
         }
+        const py::array_t<py::ssize_t> these({size}, {py::ssize_t{sizeof(py::ssize_t)}}, problem,
+                                             problems_);
+        py::array_t<double> at(size);
         std::memcpy(at.mutable_data(), points, count * sizeof(double));
-        const py::object returned = call_(problems, at);
+        const py::object returned = call_(these, at);
         const auto got = py::array_t<double, py::array::c_style>::ensure(returned);
-        if (!got || got.ndim() != 1 || static_cast<std::size_t>(got.shape(0)) != count) {
+        if (!got || got.ndim() != 1 || got.shape(0) != size) {
             throw py::value_error("the batch objective's values do not match its points");
         }
         std::memcpy(values, got.data(), count * sizeof(double));
-        for (std::size_t i = 0; i < count; ++i) {
-            recent_[indices[i]].add(points[i], values[i]);
+        if (!recent_.empty()) {
+            for (std::size_t i = 0; i < count; ++i) {
+                recent_[indices[i]].add(points[i], values[i]);
+            }
         }
         check_signals();
     }
 
-    [[nodiscard]] const recent_values& recent(std::size_t i) const { return recent_[i]; }
+    // The value at x of problem i, where the search evaluated it.
+    [[nodiscard]] std::optional<double> value_at_x(std::size_t i, const golden_min::result& r) const
+    {
+        if (recent_.empty()) {
+            return r.evaluations > 0 && same_point(r.x, r.best_x)
+                       ? std::optional<double>(r.best_value)
+                       : std::nullopt;
+        }
+        return recent_[i].at(r.x, r);
+    }
 
 private:
     py::object call_;
+    py::array_t<py::ssize_t> problems_;
     std::vector<recent_values> recent_;
 };
 
-template <class T>
-py::array_t<T> field(const std::vector<golden_min::result>& results,
-                     T (*get)(const golden_min::result&))
-{
-    py::array_t<T> out(static_cast<py::ssize_t>(results.size()));
-    T* data = out.mutable_data();
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        data[i] = get(results[i]);
+// The result arrays, filled in one pass over the results.
+class many_fields {
+public:
+    explicit many_fields(std::size_t n)
+        : x_(size(n)), lower_(size(n)), upper_(size(n)), best_x_(size(n)), best_value_(size(n)),
+          fun_(size(n)), evaluations_(size(n)), iterations_(size(n)), status_(size(n)),
+          nfev_(size(n)), doubles_{x_.mutable_data(),          lower_.mutable_data(),
+                                   upper_.mutable_data(),      best_x_.mutable_data(),
+                                   best_value_.mutable_data(), fun_.mutable_data()},
+          ints_{evaluations_.mutable_data(), iterations_.mutable_data(), status_.mutable_data(),
+                nfev_.mutable_data()}
+    {
     }
-    return out;
-}
+
+    // All but fun, whose value comes apart; nfev counts the search's evaluations.
+    void set(std::size_t i, const golden_min::result& r)
+    {
+        doubles_[0][i] = r.x;
+        doubles_[1][i] = r.lower;
+        doubles_[2][i] = r.upper;
+        doubles_[3][i] = r.best_x;
+        doubles_[4][i] = r.best_value;
+        ints_[0][i] = r.evaluations;
+        ints_[1][i] = r.iterations;
+        ints_[2][i] = static_cast<int>(r.how);
+        ints_[3][i] = r.evaluations;
+    }
+    void set_fun(std::size_t i, double value) { doubles_[5][i] = value; }
+    void count_call_for_fun(std::size_t i) { ++ints_[3][i]; }
+
+    [[nodiscard]] py::dict as_dict() const
+    {
+        py::dict d;
+        d["x"] = x_;
+        d["lower"] = lower_;
+        d["upper"] = upper_;
+        d["best_x"] = best_x_;
+        d["best_value"] = best_value_;
+        d["evaluations"] = evaluations_;
+        d["iterations"] = iterations_;
+        d["status"] = status_;
+        d["fun"] = fun_;
+        d["nfev"] = nfev_;
+        return d;
+    }
+
+private:
+    static py::ssize_t size(std::size_t n) { return static_cast<py::ssize_t>(n); }
+
+    py::array_t<double> x_, lower_, upper_, best_x_, best_value_, fun_;
+    py::array_t<int> evaluations_, iterations_, status_, nfev_;
+    std::array<double*, 6> doubles_;
+    std::array<int*, 4> ints_;
+};
 
 py::dict minimize_many(const py::object& call, const py::array_t<double, py::array::c_style>& lower,
                        const py::array_t<double, py::array::c_style>& upper, double xatol,
@@ -419,21 +485,19 @@ py::dict minimize_many(const py::object& call, const py::array_t<double, py::arr
         golden_min::ending::invalid_options) {
         throw py::value_error("invalid options");
     }
-    std::vector<golden_min::result> results(n);
-    batch_objective f(call, n);
-    golden_min::minimize_many(n, lower.data(), upper.data(), f, results.data(), settings);
+    // Every field is written by minimize_many, so the results are not value-initialized.
+    const std::unique_ptr<golden_min::result[]> results(new golden_min::result[n]);
+    batch_objective f(call, n, settings.method != golden_min::method::interpolating);
+    golden_min::minimize_many(n, lower.data(), upper.data(), f, results.get(), settings);
 
     // fun is f(x): where x was not evaluated, one batch call more for those problems.
-    py::array_t<double> fun(static_cast<py::ssize_t>(n));
-    py::array_t<int> nfev(static_cast<py::ssize_t>(n));
-    double* fun_data = fun.mutable_data();
-    int* nfev_data = nfev.mutable_data();
+    many_fields fields(n);
     std::vector<std::size_t> unevaluated;
     std::vector<double> points;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::optional<double> at_x = f.recent(i).at(results[i].x, results[i]);
-        fun_data[i] = at_x.value_or(0.0);
-        nfev_data[i] = results[i].evaluations;
+        fields.set(i, results[i]);
+        const std::optional<double> at_x = f.value_at_x(i, results[i]);
+        fields.set_fun(i, at_x.value_or(0.0));
         if (!at_x) {
             unevaluated.push_back(i);
             points.push_back(results[i].x);
@@ -443,26 +507,11 @@ py::dict minimize_many(const py::object& call, const py::array_t<double, py::arr
         std::vector<double> values(unevaluated.size());
         f(unevaluated.data(), points.data(), values.data(), unevaluated.size());
         for (std::size_t j = 0; j < unevaluated.size(); ++j) {
-            fun_data[unevaluated[j]] = values[j];
-            ++nfev_data[unevaluated[j]];
+            fields.set_fun(unevaluated[j], values[j]);
+            fields.count_call_for_fun(unevaluated[j]);
         }
     }
-
-    py::dict d;
-    d["x"] = field<double>(results, [](const golden_min::result& r) { return r.x; });
-    d["lower"] = field<double>(results, [](const golden_min::result& r) { return r.lower; });
-    d["upper"] = field<double>(results, [](const golden_min::result& r) { return r.upper; });
-    d["best_x"] = field<double>(results, [](const golden_min::result& r) { return r.best_x; });
-    d["best_value"] =
-        field<double>(results, [](const golden_min::result& r) { return r.best_value; });
-    d["evaluations"] =
-        field<int>(results, [](const golden_min::result& r) { return r.evaluations; });
-    d["iterations"] = field<int>(results, [](const golden_min::result& r) { return r.iterations; });
-    d["status"] =
-        field<int>(results, [](const golden_min::result& r) { return static_cast<int>(r.how); });
-    d["fun"] = fun;
-    d["nfev"] = nfev;
-    return d;
+    return fields.as_dict();
 }
 
 }  // namespace

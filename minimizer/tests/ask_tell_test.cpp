@@ -149,6 +149,39 @@ TEST(AskTell, TellingOutOfTurnChangesNothing)
     EXPECT_EQ(bits_of_result(s.outcome()), final_result);
 }
 
+// Between values, the outcome is that of the steps completed: golden_min::search's after as
+// many evaluations, and before the first values (two for golden section, one for the
+// interpolating method) nothing evaluated, the bracket the ends given.
+TEST(AskTell, OutcomeIsThatOfTheStepsCompleted)
+{
+    for (const golden_min::method m :
+         {golden_min::method::golden_section, golden_min::method::interpolating}) {
+        SCOPED_TRACE(m == golden_min::method::golden_section ? "golden section" : "interpolating");
+        const options o = with_method(defaults, m);
+        const int first_values = m == golden_min::method::golden_section ? 2 : 1;
+        golden_min::search steps(0.0, 6.28, cosine, o);
+        golden_min::ask_tell s(0.0, 6.28, o);
+        for (int told = 0; !s.ended(); ++told) {
+            const result so_far = s.outcome();
+            if (told < first_values) {
+                EXPECT_TRUE(std::isnan(so_far.x));
+                EXPECT_TRUE(std::isnan(so_far.best_x));
+                EXPECT_EQ(so_far.evaluations, 0);
+                EXPECT_EQ(so_far.lower, 0.0);
+                EXPECT_EQ(so_far.upper, 6.28);
+                EXPECT_EQ(so_far.how, ending::in_progress);
+            } else {
+                ASSERT_EQ(so_far.evaluations, told);
+                EXPECT_EQ(bits_of_result(so_far), bits_of_result(steps.outcome()));
+                steps.step();
+            }
+            s.tell(std::cos(s.ask()));
+        }
+        EXPECT_TRUE(steps.ended());
+        EXPECT_EQ(bits_of_result(s.outcome()), bits_of_result(steps.outcome()));
+    }
+}
+
 // A copy goes on on its own, with the same points as the original.
 TEST(AskTell, ACopyGoesOnOnItsOwn)
 {
@@ -212,18 +245,32 @@ TEST(MinimizeMany, GivesEachProblemItsSingleSearchsResult)
     }
 }
 
-TEST(MinimizeMany, InvalidOptionsCallNothing)
+// Invalid options, for either method, and no problems at all: the objective is never called;
+// with no problems, no result is written either.
+TEST(MinimizeMany, InvalidOptionsOrNoProblemsCallNothing)
 {
     const double lower = 0.0;
     const double upper = 1.0;
-    result r{};
-    bool called = false;
-    golden_min::minimize_many(
-        1, &lower, &upper,
-        [&called](const std::size_t*, const double*, double*, std::size_t) { called = true; }, &r,
-        options{nan, 0.0, 0});
-    EXPECT_FALSE(called);
-    EXPECT_EQ(r.how, ending::invalid_options);
+    struct many_case {
+        std::size_t n;
+        options settings;
+    };
+    for (const many_case& c :
+         {many_case{1, options{nan, 0.0, 0}},
+          many_case{1, with_method(options{-1.0, 0.0, 0}, golden_min::method::interpolating)},
+          many_case{1, options{2e-8, 0.0, 1}}, many_case{0, defaults},
+          many_case{0, with_method(defaults, golden_min::method::interpolating)}}) {
+        result r{};
+        r.how = ending::stopped;  // what no search gives here: left as it is where n is 0
+        bool called = false;
+        golden_min::minimize_many(
+            c.n, &lower, &upper,
+            [&called](const std::size_t*, const double*, double*, std::size_t) { called = true; },
+            &r, c.settings);
+        EXPECT_FALSE(called);
+        EXPECT_EQ(r.how, c.n == 1 ? ending::invalid_options : ending::stopped);
+        EXPECT_EQ(r.evaluations, 0);
+    }
 }
 
 // The C interface's searches, from a C program, against minimize.

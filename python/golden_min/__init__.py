@@ -50,7 +50,7 @@ from . import _core
 
 __all__ = ["AskTell", "ENDINGS", "METHODS", "MinimizeResult", "Search", "minimize_many",
            "minimize_scalar", "scipy_method"]
-__version__ = "2.0.0"
+__version__ = "2.1.0"
 
 METHODS = ("golden_section", "interpolating")
 ENDINGS = tuple(_core.ENDINGS)
@@ -358,8 +358,15 @@ def minimize_many(fun, lower, upper, args=(), method="golden_section", xatol=2e-
         ends.append(np.ascontiguousarray(end.ravel(), dtype=np.float64))
     flat_args = [a.ravel() for a in arrays[2:]]
 
+    problems = ends[0].shape[0]
+
     def call(indices, points):
-        cut = [np.take(a, indices) for a in flat_args]
+        # While every problem is still searching the cut is the whole, copied (as np.take's
+        # would be) without gathering.
+        if indices.shape[0] == problems:
+            cut = [a.copy() for a in flat_args]
+        else:
+            cut = [np.take(a, indices) for a in flat_args]
         return _batch_values(fun(points, *cut), points.shape[0])
 
     fields = _core.minimize_many(call, ends[0], ends[1], *options)
