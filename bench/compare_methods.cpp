@@ -224,13 +224,15 @@ int table(double tolerance)
     return over_golden;
 }
 
-// Time of one search, averaged.
+// Time of one search: the average over many, and of several such rounds, the least (the one
+// least disturbed by the rest of the machine). The two methods take turns, round by round, so
+// that both meet the same clock speeds.
 double parabola(double x) { return (x - 0.3) * (x - 0.3) + 1.0; }
 double distance_to_0_7(double x) { return std::fabs(x - 0.7); }
 
 template <class Search> double nanoseconds_per_search(Search search)
 {
-    constexpr int repetitions = 200000;
+    constexpr int repetitions = 100000;
     volatile double sink = 0.0;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < repetitions; ++i) {
@@ -243,7 +245,10 @@ template <class Search> double nanoseconds_per_search(Search search)
 
 void times()
 {
-    std::printf("\ntime of one search at tolerance 1e-8 (ns), on cheap objectives:\n");
+    constexpr int rounds = 9;
+    std::printf("\ntime of one search at tolerance 1e-8 (ns, the least of %d rounds), on cheap "
+                "objectives:\n",
+                rounds);
     for (const auto& objective :
          {std::pair<const char*, double (*)(double)>{"(x-0.3)^2+1 on [0,1]", parabola},
           std::pair<const char*, double (*)(double)>{"|x-0.7| on [0,1]", distance_to_0_7}}) {
@@ -252,10 +257,16 @@ void times()
         golden_min::options po = go;
         po.method = golden_min::method::interpolating;
         double (*f)(double) = objective.second;
-        const double golden_ns =
-            nanoseconds_per_search([&] { return golden_min::minimize(0.0, 1.0, f, go).x; });
-        const double interpolating_ns =
-            nanoseconds_per_search([&] { return golden_min::minimize(0.0, 1.0, f, po).x; });
+        double golden_ns = HUGE_VAL;
+        double interpolating_ns = HUGE_VAL;
+        for (int round = 0; round < rounds; ++round) {
+            golden_ns = std::min(golden_ns, nanoseconds_per_search([&] {
+                                     return golden_min::minimize(0.0, 1.0, f, go).x;
+                                 }));
+            interpolating_ns = std::min(interpolating_ns, nanoseconds_per_search([&] {
+                                            return golden_min::minimize(0.0, 1.0, f, po).x;
+                                        }));
+        }
         std::printf("  %-22s golden %7.1f   interpolating %7.1f   ratio %.2f\n", objective.first,
                     golden_ns, interpolating_ns, interpolating_ns / golden_ns);
     }
