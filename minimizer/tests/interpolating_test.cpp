@@ -35,6 +35,9 @@ double nan_from_the_first_point(double x) { return x > 0.38 ? nan : (x - 0.3) * 
 double constant(double /*x*/) { return 1.0; }
 double stairs_to_3_3(double x) { return std::floor(std::fabs(x - 3.3) * 4.0); }
 double minus_infinity_below_0_2(double x) { return x < 0.2 ? -inf : x; }
+double cusp_at_0_05(double x) { return std::sqrt(std::fabs(x - 0.05)); }
+double quartic(double x) { return (x - 0.25) * (x - 0.25) * (x - 0.25) * (x - 0.25); }
+double stairs_to_1_5(double x) { return std::floor(std::fabs(x - 1.5) * 8.0); }
 
 struct interpolating_case {
     const char* name;
@@ -137,6 +140,16 @@ INSTANTIATE_TEST_SUITE_P(
                            first_point_on_unit, 2, ending::tolerance_reached},
         interpolating_case{"evaluation_limit", 0.0, 6.28, cosine, 2e-8, 0.0, 5, M_PI,
                            0x1.921d4bdb500ebp+1, 5, ending::evaluation_limit},
+        // On a cusp, concave on both sides, the parabolas through the best points open
+        // downwards: those steps are golden steps.
+        interpolating_case{"cusp", 0.0, 1.0, cusp_at_0_05, 1e-8, 0.0, 0, 0.05, 0x1.999999256bbb5p-5,
+                           31, ending::tolerance_reached},
+        // A flat bottom: the closing points keep delta from the far end.
+        interpolating_case{"quartic", 0.0, 2.0, quartic, 1e-8, 0.0, 0, 0.25, 0x1.fffffffff4fc9p-3,
+                           29, ending::tolerance_reached},
+        // Two points as near to x to check the parabola against: the first of a, b, a2, b2.
+        interpolating_case{"stairs_with_a_tie", -2.0, 5.0, stairs_to_1_5, 0.01, 0.0, 0, nan,
+                           0x1.7fffffffffffep+0, 7, ending::tolerance_reached},
         // Nothing evaluated: x is the midpoint.
         interpolating_case{"reversed", 5.0, 1.0, cosine, 2e-8, 0.0, 0, nan, 3.0, 0,
                            ending::not_a_bracket},
