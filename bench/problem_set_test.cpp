@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,11 +40,7 @@ double median(std::vector<int> counts)
 
 int total(const std::vector<int>& counts)
 {
-    int sum = 0;
-    for (int c : counts) {
-        sum += c;
-    }
-    return sum;
+    return std::accumulate(counts.begin(), counts.end(), 0);
 }
 
 struct summary_case {
