@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 #include <ostream>
 #include <string>
@@ -58,8 +60,44 @@ void PrintTo(const summary_case& c, std::ostream* os) { *os << c.name; }
 
 class ProblemSetSummary : public testing::TestWithParam<summary_case> {};
 
+// The figures are those of the objectives' values on x86-64 with glibc's libm. Another libm
+// (32-bit x86's, for exp, log and pow) gives some values a unit in the last place apart, and
+// the searches, whose bits are the same on every target for the same values, then differ. A
+// digest of the objectives' values over each interval and around each minimizer tells which.
+std::uint64_t objective_values_digest()
+{
+    std::uint64_t digest = 0xcbf29ce484222325ULL;  // FNV-1a
+    const auto fold = [&digest](double value) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int byte = 0; byte < 8; ++byte) {
+            digest = (digest ^ ((bits >> (8 * byte)) & 0xff)) * 0x100000001b3ULL;
+        }
+    };
+    for (std::size_t i = 0; i < golden_min_bench::test_problem_count; ++i) {
+        const test_problem& p = golden_min_bench::test_problems[i];
+        for (int j = 0; j <= 256; ++j) {
+            fold(p.f(p.lower + (p.upper - p.lower) * j / 256.0));
+        }
+        for (int j = -16; j <= 16; ++j) {
+            fold(p.f(p.minimizer + std::ldexp(std::fabs(p.minimizer) + 1.0, -26) * j));
+        }
+    }
+    return digest;
+}
+
+constexpr std::uint64_t x86_64_glibc_values = 0x6b3658a4608d3e0eULL;
+
 TEST_P(ProblemSetSummary, IsReadmesTable)
 {
+    const std::uint64_t values = objective_values_digest();
+#if defined(__x86_64__) && defined(__GLIBC__)
+    ASSERT_EQ(values, x86_64_glibc_values) << std::hex << values;
+#else
+    if (values != x86_64_glibc_values) {
+        GTEST_SKIP() << "this target's libm gives other values for the objectives";
+    }
+#endif
     const summary_case& c = GetParam();
     std::vector<int> smooth;
     std::vector<int> non_smooth;
