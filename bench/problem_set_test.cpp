@@ -61,8 +61,8 @@ void PrintTo(const summary_case& c, std::ostream* os) { *os << c.name; }
 class ProblemSetSummary : public testing::TestWithParam<summary_case> {};
 
 // The figures are those of the objectives' values on x86-64 with glibc's libm. Another libm
-// (32-bit x86's, for exp, log and pow) gives some values a unit in the last place apart, and
-// the searches, whose bits are the same on every target for the same values, then differ. A
+// (32-bit x86's, 64-bit ARM's) gives some values a unit in the last place apart, and the
+// searches, whose bits are the same on every target for the same values, then differ. A
 // digest of the objectives' values over each interval and around each minimizer tells which.
 std::uint64_t objective_values_digest()
 {
