@@ -2,6 +2,12 @@
 // Feeds golden_min a few hundred malformed or random input texts. Whatever the input, each run
 // must end promptly with status 0, nothing on standard error, and on standard output the two
 // prompts followed by exactly one result line whose three fields are numbers as %lg writes them.
+#if defined(__GNUC__) && !defined(__clang__)
+// Built with the sanitizers, GCC 12 warns, wrongly, that libstdc++'s own regex compiler may use
+// a std::function uninitialized; the warning is inside the standard library, not this test.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "child_process.h"
 
 #include <gtest/gtest.h>
