@@ -153,15 +153,6 @@ outcome run(const method& m, const test_problem& p, double tolerance)
     return m.run(p, tolerance);
 }
 
-double median(std::vector<long> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0.0
-                  : (n % 2 == 1 ? double(values[n / 2])
-                                : 0.5 * double(values[n / 2 - 1] + values[n / 2]));
-}
-
 struct tally {
     std::vector<long> smooth, non_smooth;
     int misses = 0;
@@ -216,8 +207,9 @@ int table(double tolerance)
         std::printf(
             "  %-14s smooth (%zu) %5.1f / %5ld   non-smooth (%zu) %5.1f / %5ld   misses %2d   "
             "short %2d   worst distance %.2e\n",
-            methods[j].name, t.smooth.size(), median(t.smooth), smooth_total, t.non_smooth.size(),
-            median(t.non_smooth), non_smooth_total, t.misses, t.short_of_tolerance, t.worst_error);
+            methods[j].name, t.smooth.size(), golden_min_bench::median(t.smooth), smooth_total,
+            t.non_smooth.size(), golden_min_bench::median(t.non_smooth), non_smooth_total, t.misses,
+            t.short_of_tolerance, t.worst_error);
     }
     std::printf("  interpolating over golden section + 2: %d problems (most over golden: %+ld)\n",
                 over_golden, most_over_golden);

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -33,16 +32,11 @@ golden_min::result search(const test_problem& p, method m, double tolerance)
     return golden_min::minimize(p.lower, p.upper, p.f, o);
 }
 
-double median(std::vector<int> counts)
-{
-    std::sort(counts.begin(), counts.end());
-    const std::size_t n = counts.size();
-    return n % 2 == 1 ? counts[n / 2] : 0.5 * (counts[n / 2 - 1] + counts[n / 2]);
-}
+using golden_min_bench::median;
 
-int total(const std::vector<int>& counts)
+long total(const std::vector<long>& counts)
 {
-    return std::accumulate(counts.begin(), counts.end(), 0);
+    return std::accumulate(counts.begin(), counts.end(), 0L);
 }
 
 struct summary_case {
@@ -50,9 +44,9 @@ struct summary_case {
     method m;
     double tolerance;
     double smooth_median;
-    int smooth_total;
+    long smooth_total;
     double non_smooth_median;
-    int non_smooth_total;
+    long non_smooth_total;
     int misses;
 };
 
@@ -99,8 +93,8 @@ TEST_P(ProblemSetSummary, IsReadmesTable)
     }
 #endif
     const summary_case& c = GetParam();
-    std::vector<int> smooth;
-    std::vector<int> non_smooth;
+    std::vector<long> smooth;
+    std::vector<long> non_smooth;
     int misses = 0;
     for (std::size_t i = 0; i < golden_min_bench::test_problem_count; ++i) {
         const test_problem& p = golden_min_bench::test_problems[i];

@@ -3,6 +3,7 @@
 
 #include "test_problem_functions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace golden_min_bench {
@@ -81,6 +82,15 @@ double distance_to_minimizer(const test_problem& problem, double x)
 {
     const double distance = std::fabs(x - problem.minimizer) - problem.flat_half_width;
     return distance > 0.0 ? distance : 0.0;
+}
+
+double median(std::vector<long> counts)
+{
+    std::sort(counts.begin(), counts.end());
+    const std::size_t n = counts.size();
+    return n == 0 ? 0.0
+                  : (n % 2 == 1 ? double(counts[n / 2])
+                                : 0.5 * double(counts[n / 2 - 1] + counts[n / 2]));
 }
 
 }  // namespace golden_min_bench

@@ -11,6 +11,7 @@
 // The same table is open to C and Python (ctypes) through the functions at the end.
 
 #include <cstddef>
+#include <vector>
 
 namespace golden_min_bench {
 
@@ -29,6 +30,9 @@ extern const std::size_t test_problem_count;
 
 // |x - minimizer|, or the distance to the flat bottom.
 double distance_to_minimizer(const test_problem& problem, double x);
+
+// The median of a list of evaluation counts, as the benchmark's tables give it (0 for none).
+double median(std::vector<long> counts);
 
 }  // namespace golden_min_bench
 
