@@ -84,10 +84,10 @@ struct interpolating_state {
     double v, fv;  // the third best
     // The ends as evaluated points, and the evaluated points next beyond them: every point
     // evaluated but x lies on or outside the bracket, so these are x's nearest neighbours.
-    double fa, fb;   // the values at a and b, where left_points, right_points >= 1
-    double a2, fa2;  // where left_points == 2
-    double b2, fb2;  // where right_points == 2
-    int left_points, right_points;
+    // A point not evaluated (an end of the first bracket, or one beyond it) has a NaN value.
+    double fa, fb;  // the values at a and b
+    double a2, fa2;
+    double b2, fb2;
     double checkpoint_width;   // b - a at the checkpoint, or half of it (checkpoint_halved)
     double checkpoint_target;  // checkpoint_width * g^golden_steps, rounded up a little
     bool checkpoint_halved;
@@ -191,52 +191,27 @@ inline model_step parabola_step(const parabola& p)
     return {offset, infinity};
 }
 
-// An end, or a point beyond one, that can check the parabola: known, a finite value, and not
-// one of the points it was fitted to.
-inline bool checks_parabola(const interpolating_state& k, int known, int needed, double p,
-                            double fp)
-{
-    return known >= needed && p != k.w && p != k.v && std::isfinite(fp);
-}
-
 // How far off the parabola foretells the value at the nearest of the ends and the points
 // beyond them that is not w or v (of two as near, the first of a, b, a2, b2). On each side the
-// end is nearer than the point beyond it.
+// end is nearer than the point beyond it. Only where kink_possible: all four points are known
+// then, and their values finite.
 inline double parabola_misfit(const interpolating_state& k, const parabola& p)
 {
-    double left = not_a_number;
-    double left_value = not_a_number;
-    bool left_is_end = true;
-    if (checks_parabola(k, k.left_points, 1, k.a, k.fa)) {
-        left = k.a;
-        left_value = k.fa;
-    } else if (checks_parabola(k, k.left_points, 2, k.a2, k.fa2)) {
-        left = k.a2;
-        left_value = k.fa2;
-        left_is_end = false;
-    }
-    double right = not_a_number;
-    double right_value = not_a_number;
-    bool right_is_end = true;
-    if (checks_parabola(k, k.right_points, 1, k.b, k.fb)) {
-        right = k.b;
-        right_value = k.fb;
-    } else if (checks_parabola(k, k.right_points, 2, k.b2, k.fb2)) {
-        right = k.b2;
-        right_value = k.fb2;
-        right_is_end = false;
-    }
+    const bool a_free = k.a != k.w && k.a != k.v;
+    const bool b_free = k.b != k.w && k.b != k.v;
+    const double left = a_free ? k.a : k.a2 != k.w && k.a2 != k.v ? k.a2 : not_a_number;
+    const double right = b_free ? k.b : k.b2 != k.w && k.b2 != k.v ? k.b2 : not_a_number;
     const double left_distance = k.x - left;
     const double right_distance = right - k.x;
     // Only the end b comes before a2 on a tie.
     const bool right_nearer = right_distance < left_distance ||
-                              (right_distance == left_distance && right_is_end && !left_is_end);
+                              (right_distance == left_distance && b_free && !a_free);
     const bool use_right = std::isnan(left) || (!std::isnan(right) && right_nearer);
     const double point = use_right ? right : left;
-    const double value = use_right ? right_value : left_value;
     if (std::isnan(point)) {
         return infinity;
     }
+    const double value = use_right ? (b_free ? k.fb : k.fb2) : (a_free ? k.fa : k.fa2);
     const double t = point - k.x;
     return std::fabs(k.fx + p.slope * t + p.curvature * t * t - value);
 }
@@ -275,43 +250,46 @@ inline bool reached_checkpoint_target(const interpolating_state& k)
     return width * 0.5 <= k.checkpoint_target;
 }
 
-// The nearest evaluated points on each side of x: the ends, and the points beyond them.
-struct neighbours {
-    double l1, fl1, l2, fl2;  // l2 < l1 < x
-    double r1, fr1, r2, fr2;  // x < r1 < r2
-};
+// Whether the two-line model can be fitted: two evaluated points on each side of x, and all five
+// values finite (a point not evaluated has a NaN value).
+inline bool kink_possible(const interpolating_state& k)
+{
+    return std::isfinite(k.fx) && std::isfinite(k.fa) && std::isfinite(k.fa2) &&
+           std::isfinite(k.fb) && std::isfinite(k.fb2);
+}
 
 // The kink of two lines, one through x and its nearest neighbour on one side, one through the
 // two nearest points on the other side, where they meet between x and that side's neighbour,
 // falling on the left and rising on the right. Both ways round are tried, each with the misfit
-// of its line through x at the next point beyond its neighbour; the better one is kept.
-inline model_step kink_step(const interpolating_state& k)
+// of its line through x at the next point beyond its neighbour; the better one is kept, and
+// only where its misfit is below the threshold (a way round whose misfit is not is never kept,
+// so its kink is not worked out: where it is valid its misfit is a number, and the other way
+// round then wins only with a smaller one). Only where kink_possible.
+inline model_step kink_step(const interpolating_state& k, double threshold)
 {
     model_step best{not_a_number, infinity};
-    if (k.left_points < 2 || k.right_points < 2 ||
-        !(std::isfinite(k.fx) && std::isfinite(k.fa) && std::isfinite(k.fa2) &&
-          std::isfinite(k.fb) && std::isfinite(k.fb2))) {
-        return best;
-    }
-    const neighbours n{k.a, k.fa, k.a2, k.fa2, k.b, k.fb, k.b2, k.fb2};
     {
         // x on the falling line, the kink to its right.
-        const double falling = (k.fx - n.fl1) / (k.x - n.l1);
-        const double rising = (n.fr2 - n.fr1) / (n.r2 - n.r1);
-        const double offset = (n.fr1 - k.fx + rising * (k.x - n.r1)) / (falling - rising);
-        if (falling < 0.0 && rising > 0.0 && offset >= 0.0 && offset <= n.r1 - k.x) {
-            best = {offset, std::fabs(k.fx + falling * (n.l2 - k.x) - n.fl2)};
+        const double falling = (k.fx - k.fa) / (k.x - k.a);
+        const double misfit = std::fabs(k.fx + falling * (k.a2 - k.x) - k.fa2);
+        if (misfit < threshold) {
+            const double rising = (k.fb2 - k.fb) / (k.b2 - k.b);
+            const double offset = (k.fb - k.fx + rising * (k.x - k.b)) / (falling - rising);
+            if (falling < 0.0 && rising > 0.0 && offset >= 0.0 && offset <= k.b - k.x) {
+                best = {offset, misfit};
+            }
         }
     }
     {
         // x on the rising line, the kink to its left.
-        const double rising = (n.fr1 - k.fx) / (n.r1 - k.x);
-        const double falling = (n.fl1 - n.fl2) / (n.l1 - n.l2);
-        const double offset = (n.fl1 - k.fx + falling * (k.x - n.l1)) / (rising - falling);
-        const double misfit = std::fabs(k.fx + rising * (n.r2 - k.x) - n.fr2);
-        if (falling < 0.0 && rising > 0.0 && offset <= 0.0 && offset >= n.l1 - k.x &&
-            (std::isnan(best.step) || misfit < best.misfit)) {
-            best = {offset, misfit};
+        const double rising = (k.fb - k.fx) / (k.b - k.x);
+        const double misfit = std::fabs(k.fx + rising * (k.b2 - k.x) - k.fb2);
+        if (misfit < threshold && (std::isnan(best.step) || misfit < best.misfit)) {
+            const double falling = (k.fa - k.fa2) / (k.a - k.a2);
+            const double offset = (k.fa - k.fx + falling * (k.x - k.a)) / (rising - falling);
+            if (falling < 0.0 && rising > 0.0 && offset <= 0.0 && offset >= k.a - k.x) {
+                best = {offset, misfit};
+            }
         }
     }
     return best;
@@ -359,13 +337,16 @@ inline double model_point(interpolating_state& k, double delta)
     const parabola fitted = parabola_through(k);
     model_step chosen = parabola_step(fitted);
     k.pending = step_kind::parabola;
-    const model_step kink = k.kink_out ? model_step{not_a_number, infinity} : kink_step(k);
     // A parabola fits a kink badly: the two lines win where they foretold a point twenty
     // times better.
-    if (!k.kink_out && std::isfinite(kink.step) && std::isfinite(kink.misfit) &&
-        (std::isnan(chosen.step) || kink.misfit < 0.05 * parabola_misfit(k, fitted))) {
-        chosen = kink;
-        k.pending = step_kind::kink;
+    if (!k.kink_out && kink_possible(k)) {
+        const double threshold =
+            std::isnan(chosen.step) ? infinity : 0.05 * parabola_misfit(k, fitted);
+        const model_step kink = kink_step(k, threshold);
+        if (std::isfinite(kink.step)) {
+            chosen = kink;
+            k.pending = step_kind::kink;
+        }
     }
     if (std::isnan(chosen.step)) {
         return not_a_number;
@@ -384,24 +365,18 @@ inline double model_point(interpolating_state& k, double delta)
 // The ends move inward onto evaluated points; the end before becomes the point beyond.
 inline void move_lower_end(interpolating_state& k, double p, double fp)
 {
-    if (k.left_points >= 1) {
-        k.a2 = k.a;
-        k.fa2 = k.fa;
-    }
+    k.a2 = k.a;
+    k.fa2 = k.fa;
     k.a = p;
     k.fa = fp;
-    k.left_points = k.left_points < 2 ? k.left_points + 1 : 2;
 }
 
 inline void move_upper_end(interpolating_state& k, double p, double fp)
 {
-    if (k.right_points >= 1) {
-        k.b2 = k.b;
-        k.fb2 = k.fb;
-    }
+    k.b2 = k.b;
+    k.fb2 = k.fb;
     k.b = p;
     k.fb = fp;
-    k.right_points = k.right_points < 2 ? k.right_points + 1 : 2;
 }
 
 // The bracket and the three best points after the value fu at u; returns whether fu is lower
@@ -451,8 +426,9 @@ inline bool update_points(interpolating_state& k, double u, double fu)
 inline void begin_interpolating(interpolating_state& k, double a, double b)
 {
     k = interpolating_state{};
-    k.a = a;
-    k.b = b;
+    k.a = k.a2 = a;
+    k.b = k.b2 = b;
+    k.fa = k.fa2 = k.fb = k.fb2 = not_a_number;
     k.how = ending::in_progress;
     if (!(a <= b) || !std::isfinite(a) || !std::isfinite(b)) {
         k.how = ending::not_a_bracket;
