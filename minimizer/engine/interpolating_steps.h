@@ -204,8 +204,8 @@ inline double parabola_misfit(const interpolating_state& k, const parabola& p)
     const double left_distance = k.x - left;
     const double right_distance = right - k.x;
     // Only the end b comes before a2 on a tie.
-    const bool right_nearer = right_distance < left_distance ||
-                              (right_distance == left_distance && b_free && !a_free);
+    const bool right_nearer =
+        right_distance < left_distance || (right_distance == left_distance && b_free && !a_free);
     const bool use_right = std::isnan(left) || (!std::isnan(right) && right_nearer);
     const double point = use_right ? right : left;
     if (std::isnan(point)) {
