@@ -222,7 +222,8 @@ result minimize(double a, double b, Objective&& f, const options& settings = {})
 // does step(), with the search exactly as it was before that step: stepping on makes the step
 // again (its points evaluated afresh) and gives the points and the result of minimize.
 // x1(), f1(), x2() and f2() are the inner points of golden section; for the interpolating
-// method, x1() and f1() are the best point so far and its value, x2() and f2() the second best.
+// method, x1() and f1() are the best point so far and its value, x2() and f2() the second best
+// (all four NaN where the ends are no bracket, as nothing is evaluated there).
 class search {
 public:
     GOLDEN_MIN_API search(double a, double b, objective_fn f, const options& settings = {});

@@ -113,9 +113,11 @@ void check_signals()
     }
 }
 
+// The same double: 0 and -0 are two points (f may tell them apart), NaN is one.
 bool same_point(double x, double point)
 {
-    return x == point || (std::isnan(x) && std::isnan(point));
+    return (x == point && std::signbit(x) == std::signbit(point)) ||
+           (std::isnan(x) && std::isnan(point));
 }
 
 // The last two points evaluated and their values: at the resolution limit golden section's x is

@@ -21,9 +21,10 @@
 //   and u (the minimizer lies between two points of equal value).
 //
 // Values
-//   A NaN value ranks as +infinity: it is never chosen over a number, and its point cuts the
-//   bracket as a point with a higher value does. A tie between two values that are not finite
-//   (+inf, -inf or NaN on both sides) counts as higher too. The models use finite values only.
+//   A NaN value ranks above every number, +infinity too: it is never chosen over a number,
+//   and its point cuts the bracket as a point with a higher value does. A tie between two
+//   values that are not finite (+inf, -inf or NaN on both sides) counts as higher too. The
+//   models use finite values only.
 //   The rule for equal values reads them as lying either side of the minimum; where rounding
 //   flattens the values on one side (a saturated tail, exp(-x^2) far out), two equal values
 //   may lie on the same side, and then no rule for ties is sure to keep the minimizer (golden
@@ -115,13 +116,11 @@ constexpr double power_of_g_steps = 0x1.0a6c92d37fabfp-7;
 constexpr double checkpoint_factor = 0x1.0af1c91ce96bcp-7;
 static_assert(golden_steps == 10, "power_of_g_steps is g^10");
 
-// Comparisons in which a NaN value ranks as +infinity: p below q, and p at or below q.
-inline bool ranks_below(double p, double q) { return p < q || (std::isnan(q) && p < infinity); }
+// Comparisons in which a NaN value ranks above every number, +infinity too: p below q, and p
+// at or below q.
+inline bool ranks_below(double p, double q) { return p < q || (std::isnan(q) && !std::isnan(p)); }
 
-inline bool ranks_at_or_below(double p, double q)
-{
-    return p <= q || std::isnan(q) || (std::isnan(p) && q == infinity);
-}
+inline bool ranks_at_or_below(double p, double q) { return p <= q || std::isnan(q); }
 
 // 2^-50 of a magnitude: from four to eight units in its last place (the least subnormal
 // where that is less).
@@ -429,6 +428,8 @@ inline void begin_interpolating(interpolating_state& k, double a, double b)
     k.a = k.a2 = a;
     k.b = k.b2 = b;
     k.fa = k.fa2 = k.fb = k.fb2 = not_a_number;
+    // Nothing evaluated yet: no best point either (search::x1() and f1() read these).
+    k.x = k.w = k.v = k.fx = k.fw = k.fv = not_a_number;
     k.how = ending::in_progress;
     if (!(a <= b) || !std::isfinite(a) || !std::isfinite(b)) {
         k.how = ending::not_a_bracket;
@@ -458,6 +459,13 @@ void start_interpolating(interpolating_state& k, double a, double b, const Objec
     }
 }
 
+// Whether b - a < bound. An infinite bound is always reached: the width of finite ends is
+// finite, even where b - a overflows to infinity.
+inline bool narrower_than_bound(const interpolating_state& k)
+{
+    return !(k.b - k.a >= k.bound) || k.bound == infinity;
+}
+
 // Whether the search ends before the next step, and how (k.how).
 inline bool interpolating_ends(interpolating_state& k, const options& o)
 {
@@ -465,7 +473,7 @@ inline bool interpolating_ends(interpolating_state& k, const options& o)
         return true;
     }
     k.bound = width_bound(k, o);
-    if (!(k.b - k.a >= k.bound)) {
+    if (narrower_than_bound(k)) {
         k.how = ending::tolerance_reached;
         return true;
     }

@@ -13,6 +13,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -38,6 +39,8 @@ double minus_infinity_below_0_2(double x) { return x < 0.2 ? -inf : x; }
 double cusp_at_0_05(double x) { return std::sqrt(std::fabs(x - 0.05)); }
 double quartic(double x) { return (x - 0.25) * (x - 0.25) * (x - 0.25) * (x - 0.25); }
 double stairs_to_1_5(double x) { return std::floor(std::fabs(x - 1.5) * 8.0); }
+// NaN up to 0.5 (the first point among it), +infinity after: a number, and the best.
+double nan_then_plus_infinity(double x) { return x < 0.5 ? nan : inf; }
 
 struct interpolating_case {
     const char* name;
@@ -64,12 +67,15 @@ TEST_P(Interpolating, EndsWhereItShouldWithPinnedCounts)
     o.relative_tolerance = c.relative;
     o.max_evaluations = c.max_evaluations;
     int calls = 0;
+    bool any_number = false;
     const golden_min::result r = golden_min::minimize(
         c.a, c.b,
         [&](double x) {
             ++calls;
             EXPECT_TRUE(c.a <= x && x <= c.b) << std::hexfloat << x;
-            return c.f(x);
+            const double value = c.f(x);
+            any_number = any_number || !std::isnan(value);
+            return value;
         },
         o);
     EXPECT_EQ(bits_of(r.x), bits_of(c.x)) << std::hexfloat << r.x;
@@ -81,6 +87,8 @@ TEST_P(Interpolating, EndsWhereItShouldWithPinnedCounts)
         EXPECT_EQ(bits_of(r.x), bits_of(r.best_x));
         EXPECT_TRUE(r.lower <= r.x && r.x <= r.upper);
         EXPECT_EQ(r.iterations, r.evaluations - 1);
+        // A NaN value is the best only where every value was NaN.
+        EXPECT_EQ(std::isnan(r.best_value), !any_number);
     }
     if (c.f == cosine && !std::isnan(c.minimizer) && r.how != ending::evaluation_limit) {
         // Flat to within rounding over about 1.5e-8 around pi: every point there is a least
@@ -89,8 +97,10 @@ TEST_P(Interpolating, EndsWhereItShouldWithPinnedCounts)
         EXPECT_LT(std::fabs(r.x - M_PI), 1e-12);
     } else if (!std::isnan(c.minimizer)) {
         EXPECT_TRUE(r.lower <= c.minimizer && c.minimizer <= r.upper);
-        if (r.how == ending::tolerance_reached) {
-            EXPECT_LT(r.upper - r.lower, c.absolute + c.relative * std::fabs(c.minimizer));
+        // (Any bracket is narrower than an infinite bound, whose width overflows too.)
+        const double bound = c.absolute + c.relative * std::fabs(c.minimizer);
+        if (r.how == ending::tolerance_reached && bound < inf) {
+            EXPECT_LT(r.upper - r.lower, bound);
         }
     }
 }
@@ -119,6 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
         // NaN counts as higher than any number: the search keeps away from it.
         interpolating_case{"nan_right_of_half", 0.0, 1.0, nan_right_of_half, 2e-8, 0.0, 0, 0.25,
                            0.25, 7, ending::tolerance_reached},
+        // +infinity is a number, and below NaN.
+        interpolating_case{"nan_then_plus_infinity", 0.0, 1.0, nan_then_plus_infinity, 2e-8, 0.0, 0,
+                           nan, 0x1.3c6ef372fe94fp-1, 5, ending::resolution_limit},
         // A first value NaN is replaced by the first number.
         interpolating_case{"nan_from_the_first_point", 0.0, 1.0, nan_from_the_first_point, 2e-8,
                            0.0, 0, 0.3, 0.3, 8, ending::tolerance_reached},
@@ -135,6 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Tolerance 0: a few evaluations after the values go flat, not 87 as golden section.
         interpolating_case{"cosine_tolerance_0", 0.0, 6.28, cosine, 0.0, 0.0, 0, M_PI,
                            0x1.921fb544430ap+1, 10, ending::resolution_limit},
+        // An infinite tolerance is reached at once, where the width of the ends overflows too.
+        interpolating_case{"infinite_tolerance_widest_interval", -DBL_MAX, DBL_MAX, to_three_tenths,
+                           inf, 0.0, 0, 0.3, -0x1.e3779b97f4a8p+1021, 1, ending::tolerance_reached},
+        interpolating_case{"infinite_relative_tolerance", 1.0, 1e6, to_12345_678, 0.0, inf, 0,
+                           12345.678, 0x1.7503a84630cacp+18, 1, ending::tolerance_reached},
         // A width equal to the tolerance goes on: one step more than the first evaluation.
         interpolating_case{"width_equal_to_the_tolerance", 0.0, 1.0, parabola, 1.0, 0.0, 0, 0.3,
                            first_point_on_unit, 2, ending::tolerance_reached},
@@ -160,5 +178,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<interpolating_case>& param) {
         return std::string(param.param.name);
     });
+
+// Where the ends are no bracket nothing is evaluated, and there is no best point to show.
+TEST(InterpolatingSearch, ShowsNoBestPointWhereNothingWasEvaluated)
+{
+    golden_min::options o;
+    o.method = golden_min::method::interpolating;
+    for (const auto& [a, b] : {std::pair{5.0, 3.0}, std::pair{nan, 1.0}, std::pair{0.0, inf}}) {
+        golden_min::search s(a, b, cosine, o);
+        EXPECT_TRUE(s.ended());
+        EXPECT_EQ(s.evaluations(), 0);
+        EXPECT_TRUE(std::isnan(s.x1()) && std::isnan(s.f1()) && std::isnan(s.x2()) &&
+                    std::isnan(s.f2()))
+            << a << ", " << b;
+    }
+}
 
 }  // namespace

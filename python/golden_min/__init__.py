@@ -109,7 +109,11 @@ def _method_number(method):
 def _tolerance(name, value):
     if isinstance(value, bool) or not isinstance(value, numbers.Real):
         raise TypeError(f"{name} must be a real number, not {value!r}")
-    value = float(value)
+    try:
+        value = float(value)
+    except OverflowError:
+        raise ValueError(f"{name} must be a real number that a float can hold, "
+                         f"not {value!r}") from None
     if not value >= 0.0:  # NaN too
         raise ValueError(f"{name} must be 0 or more, not {value!r}")
     return value
@@ -147,7 +151,7 @@ def _bounds(bounds):
     try:
         a, b = bounds
         return _end(a), _end(b)
-    except (TypeError, ValueError):
+    except (TypeError, ValueError, OverflowError):  # OverflowError: an int too large for a float
         raise ValueError(f"bounds must be two real numbers (a, b), not {bounds!r}") from None
 
 
@@ -179,7 +183,9 @@ def minimize_scalar(fun, bounds, args=(), method="golden_section", xatol=2e-8, x
     It finds a local minimum inside [a, b]: for a function with a single minimum there, that
     minimum. It never leaves [a, b], never hangs, and makes at most 7,880 evaluations for
     xatol >= 2e-8 (17,844 for any options). Reversed or NaN bounds, or both the same infinity,
-    run no iteration: two evaluations, x the midpoint, ending "not_a_bracket".
+    run no iteration, ending "not_a_bracket": golden section makes two evaluations, x the
+    midpoint; the interpolating method, which needs finite bounds, evaluates nothing there or
+    where a bound is infinite, and x is the midpoint.
 
     The result's x, lower, upper, best_x, best_value, evaluations, nit and ending are the bits
     of C++'s golden_min::minimize. fun is f(x): the value the search had where it evaluated x,

@@ -42,6 +42,15 @@ def test_fun_at_an_evaluated_x_costs_no_call():
     assert r.x in f.points and r.fun == math.cos(r.x)
 
 
+def test_fun_at_minus_zero_is_f_there_not_at_plus_zero():
+    # On [-0, -0] the points a + r (b - a) are +0, and x, the midpoint, is -0: f tells them
+    # apart, so fun takes the one call more.
+    f = Counted(lambda x: math.copysign(1.0, x))
+    r = golden_min.minimize_scalar(f, (-0.0, -0.0))
+    assert math.copysign(1.0, r.x) == -1.0 and r.evaluations == 2
+    assert (r.fun, r.nfev) == (-1.0, 3) and math.copysign(1.0, f.points[-1]) == -1.0
+
+
 @pytest.mark.parametrize("w, evaluations", [(1e15, 114), (1e20, 138), (1e100, 525)])
 def test_wide_intervals_around_zero(w, evaluations):
     r = golden_min.minimize_scalar(lambda x: abs(x - 0.3), (-w, w))
@@ -104,6 +113,8 @@ def test_an_int_beyond_the_doubles_is_an_overflow():
     ({"maxfev": 0}, "maxfev must be None or from 2"),
     ({"maxfev": -5}, "maxfev must be None or from 2"),
     ({"maxfev": 2**31}, "maxfev must be None or from 2"),
+    ({"xatol": 10 ** 400}, "xatol must be a real number that a float can hold"),
+    ({"xrtol": -10 ** 400}, "xrtol must be a real number that a float can hold"),
     ({"method": "brent"}, "unknown method 'brent'"),
     ({"method": "Golden_Section"}, "unknown method 'Golden_Section'"),
 ])
@@ -126,7 +137,8 @@ def test_options_of_the_wrong_type(options):
 
 
 @pytest.mark.parametrize("bounds", [(0.0,), (0.0, 1.0, 2.0), 5.0, None, ("0", "1"), (0.0, None),
-                                    (True, 1.0), (0.0, 1j)], ids=repr)
+                                    (True, 1.0), (0.0, 1j),
+                                    pytest.param((0, 10 ** 400), id="(0, 10 ** 400)")], ids=repr)
 def test_bounds_that_are_not_two_numbers(bounds):
     for call in (lambda: golden_min.minimize_scalar(math.cos, bounds),
                  lambda: golden_min.Search(math.cos, bounds),
