@@ -34,22 +34,20 @@ void write_now(const char* text)
 
 // Writes the prompt and reads one number. A bound that is not there to read (no number, or
 // the end of the input) is NaN, so the result says nan. A read that fails ends the program:
-// scanf then returns EOF before the end of the input, for an error of the input (which sets
-// its error indicator) or for want of memory for a long number (which sets neither indicator),
-// whose digits would otherwise run on into the next read. errno is looked at only then, so the
-// ordinary path calls nothing more than scanf.
+// an error of the input sets the error indicator, before the first digit (scanf returns EOF)
+// or after some (scanf converts those, and the number may have gone on: a pipe with nothing in
+// it yet, read without waiting); and where memory runs out for a long number scanf returns EOF
+// before the end of the input with neither indicator set. Either way the digits read must not
+// stand for a number, nor run on into the next read. errno is looked at only then.
 double read_bound(const char* prompt)
 {
     write_now(prompt);
     double bound = 0.0;
     const int assigned = std::scanf("%lg", &bound);
-    if (assigned == 1) {
-        return bound;
-    }
-    if (assigned == EOF && std::feof(stdin) == 0) {
+    if (std::ferror(stdin) != 0 || (assigned == EOF && std::feof(stdin) == 0)) {
         fail("golden_min: read error", errno);
     }
-    return std::numeric_limits<double>::quiet_NaN();
+    return assigned == 1 ? bound : std::numeric_limits<double>::quiet_NaN();
 }
 
 // A NaN result prints as "nan" on every platform: the sign of a NaN that the arithmetic makes

@@ -4,7 +4,9 @@
 
 #include "golden_section_min.h"
 
+#include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -12,14 +14,26 @@ using golden_min::ending;
 using golden_min::options;
 using golden_min::result;
 
+// A C program may store any value of the enum's integer type in method, which C++'s reading of
+// the enum (its two values, one bit) cannot hold: the field is read as that integer, and
+// golden_min::options, whose method holds any int, refuses what it does not know.
+golden_min::method method_from(const golden_min_options& given)
+{
+    std::underlying_type_t<golden_min_method> value{};
+    static_assert(sizeof value == sizeof given.method);
+    std::memcpy(&value, &given.method, sizeof value);
+    return static_cast<golden_min::method>(value);
+}
+
 options options_from(const golden_min_options* settings)
 {
-    const golden_min_options given = settings != nullptr ? *settings : golden_min_default_options();
+    const golden_min_options defaults = golden_min_default_options();
+    const golden_min_options& given = settings != nullptr ? *settings : defaults;
     options o;
     o.absolute_tolerance = given.absolute_tolerance;
     o.relative_tolerance = given.relative_tolerance;
     o.max_evaluations = given.max_evaluations;
-    o.method = static_cast<golden_min::method>(given.method);
+    o.method = method_from(given);
     for (int i = 0; i < 4; ++i) {
         o.reserved[i] = given.reserved[i];
     }

@@ -91,7 +91,8 @@ typedef int (*golden_min_checked_objective)(double x, void* context, double* val
 /* The same search with a checked objective. Where the objective stops it, the result is the
  * search as far as it got, with how GOLDEN_MIN_STOPPED: that of the steps whose values were all
  * in (the stopping call is not counted, nor the values of a step it cut short); where it
- * stopped at the first or second value, x and the best point are NaN, the counts 0 and the
+ * stopped before the search had begun (golden section: at the first or second value; the
+ * interpolating method: at the first), x and the best point are NaN, the counts 0 and the
  * bracket the ends given. */
 GOLDEN_MIN_API golden_min_result golden_min_minimize_checked(double a, double b,
                                                              golden_min_checked_objective f,
@@ -99,7 +100,8 @@ GOLDEN_MIN_API golden_min_result golden_min_minimize_checked(double a, double b,
                                                              const golden_min_options* settings);
 
 /* One iteration at a time, as golden_min::search in C++: golden_min_search_start makes the two
- * first evaluations, golden_min_search_step one iteration and returns whether the search goes
+ * first evaluations (the interpolating method makes one, and none on ends that are no
+ * bracket), golden_min_search_step one iteration and returns whether the search goes
  * on (0 once it has ended, evaluating nothing). The caller holds the search; the library
  * allocates nothing, and nothing needs to be released. f and context must outlive it. */
 typedef struct golden_min_search { /* NOLINT(modernize-use-using): C */

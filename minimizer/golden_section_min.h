@@ -215,7 +215,8 @@ result minimize(double a, double b, Objective&& f, const options& settings = {})
     return minimize(a, b, detail::call_through_context<callable>, detail::context_of(f), settings);
 }
 
-// One iteration at a time. Construction makes the first two evaluations; step() makes one
+// One iteration at a time. Construction makes the first two evaluations (the interpolating
+// method makes one, and none on ends that are no bracket); step() makes one
 // iteration and returns whether the search goes on (once it has ended it evaluates nothing and
 // returns false). The objective is held by reference (a plain function by value): it must
 // outlive the search. Where the objective throws, construction passes the exception on, and so

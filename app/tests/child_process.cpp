@@ -165,9 +165,18 @@ child_result run_child(const std::string& program, const std::string& input,
     return run_dialog(program, {{"", input}}, environment_changes, timeout);
 }
 
-child_result run_dialog(const std::string& program, const std::vector<dialog_step>& steps,
-                        const std::vector<std::string>& environment_changes,
-                        std::chrono::milliseconds timeout)
+namespace {
+
+// The input's pipe as run_dialog makes it, and as run_dialog_without_waiting does.
+struct input_pipe {
+    bool without_waiting;
+    std::string ready;  // written before the child starts
+};
+
+child_result run(const std::string& program, const input_pipe& input,
+                 const std::vector<dialog_step>& steps,
+                 const std::vector<std::string>& environment_changes,
+                 std::chrono::milliseconds timeout)
 {
     // A child that stops reading early must not kill the test with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
@@ -179,6 +188,15 @@ child_result run_dialog(const std::string& program, const std::vector<dialog_ste
     if (pipe2(in.data(), O_CLOEXEC) != 0 || pipe2(out.data(), O_CLOEXEC) != 0 ||
         pipe2(err.data(), O_CLOEXEC) != 0) {
         return {"", std::strerror(errno), -1, false};
+    }
+    if (input.without_waiting) {
+        // The flag is the pipe's own, which the child's standard input shares; the pipe holds
+        // far more than a test's few bytes, so the write is whole.
+        fcntl(in[0], F_SETFL, O_NONBLOCK);
+        if (write(in[1], input.ready.data(), input.ready.size()) !=
+            static_cast<ssize_t>(input.ready.size())) {
+            return {"", std::strerror(errno), -1, false};
+        }
     }
     const pid_t pid = fork();
     if (pid == 0) {
@@ -203,4 +221,20 @@ child_result run_dialog(const std::string& program, const std::vector<dialog_ste
     }
     result.exit_status = wait_for(pid, deadline, result.timed_out);
     return result;
+}
+
+}  // namespace
+
+child_result run_dialog(const std::string& program, const std::vector<dialog_step>& steps,
+                        const std::vector<std::string>& environment_changes,
+                        std::chrono::milliseconds timeout)
+{
+    return run(program, {false, ""}, steps, environment_changes, timeout);
+}
+
+child_result run_dialog_without_waiting(const std::string& program, const std::string& ready,
+                                        const std::vector<dialog_step>& steps,
+                                        std::chrono::milliseconds timeout)
+{
+    return run(program, {true, ready}, steps, {}, timeout);
 }

@@ -33,4 +33,11 @@ child_result run_dialog(const std::string& program, const std::vector<dialog_ste
                         const std::vector<std::string>& environment_changes,
                         std::chrono::milliseconds timeout);
 
+// As run_dialog, with the child's standard input a pipe that does not wait (O_NONBLOCK) and
+// already holds the given bytes when the child starts: once it has read them, a read fails
+// (EAGAIN) until the steps write more.
+child_result run_dialog_without_waiting(const std::string& program, const std::string& ready,
+                                        const std::vector<dialog_step>& steps,
+                                        std::chrono::milliseconds timeout);
+
 #endif

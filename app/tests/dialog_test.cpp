@@ -82,6 +82,19 @@ TEST(Dialog, EachPromptReachesAPipeBeforeTheProgramWaits)
     EXPECT_EQ(run.exit_status, 0);
 }
 
+// A read that fails after some digits (here standard input does not wait, and nothing more
+// has come yet) fails the program: those digits may be the start of a longer number, and none
+// of it may become a bound.
+TEST(Dialog, AReadThatFailsInsideANumberEndsTheProgram)
+{
+    const child_result run =
+        run_dialog_without_waiting(GOLDEN_MIN_PATH, "12", {{"Input b=", "345 7\n"}}, 10s);
+    EXPECT_FALSE(run.timed_out) << "output so far: " << run.out;
+    EXPECT_EQ(run.out, "Input a=");
+    EXPECT_EQ(run.err, "golden_min: read error: Resource temporarily unavailable\n");
+    EXPECT_EQ(run.exit_status, 1);
+}
+
 // A German locale compiled into a temporary folder of the test's own, removed afterwards.
 class GermanLocale : public testing::Test {
 protected:

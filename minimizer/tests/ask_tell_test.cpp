@@ -293,6 +293,23 @@ TEST(FromC, StepByStepAndAskingSearchesGiveMinimizesResult)
     EXPECT_TRUE(c_steps_refuses_out_of_turn());
 }
 
+// A C program may store any value in the method's enum: one of no known method makes the options
+// invalid, as in C++, and nothing is evaluated (the sanitizers' build checks that the library
+// reads such a value soundly).
+TEST(FromC, AMethodOfNoKnownValueMakesTheOptionsInvalid)
+{
+    for (const int m : {2, 7, 1 << 20}) {
+        int steps = -2;
+        const c_client_result searched = c_steps_search_cosine(0.0, 6.28, 2e-8, m, &steps);
+        const c_client_result asked = c_steps_ask_tell_cosine(0.0, 6.28, 2e-8, m);
+        for (const c_client_result& r : {searched, asked}) {
+            EXPECT_EQ(r.how, static_cast<int>(ending::invalid_options)) << m;
+            EXPECT_EQ(r.evaluations, 0) << m;
+        }
+        EXPECT_EQ(steps, 0) << m;
+    }
+}
+
 // An objective that stops the search: the result is that of the steps whose values were all in,
 // with the ending stopped; one that never stops gives minimize's result.
 TEST(FromC, CheckedObjectiveStopsTheSearchWhereItSays)

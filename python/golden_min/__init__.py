@@ -234,7 +234,8 @@ class Search:
     """The search one iteration at a time, as C++'s golden_min::search.
 
     Search(fun, bounds, args=(), method=..., xatol=..., xrtol=..., maxfev=...) makes the two
-    first evaluations; step() makes one iteration and returns whether the search goes on
+    first evaluations (the interpolating method one, and none on bounds that are no bracket);
+    step() makes one iteration and returns whether the search goes on
     (once it has ended it evaluates nothing and returns False). lower, upper, x1, f1, x2, f2
     (golden section's inner points; for the interpolating method the best point so far and the
     second best), evaluations, iterations and ended tell where it stands; result() is a
