@@ -32,6 +32,18 @@ void write_now(const char* text)
     }
 }
 
+// Whether a read of standard input failed (its error indicator). glibc's ferror_unlocked reads
+// the flag in place, an inline function of its header, where std::ferror would be one more
+// function for the loader to look up at every start; this program has one thread.
+bool input_failed()
+{
+#ifdef __GLIBC__
+    return ferror_unlocked(stdin) != 0;
+#else
+    return std::ferror(stdin) != 0;
+#endif
+}
+
 // Writes the prompt and reads one number. A bound that is not there to read (no number, or
 // the end of the input) is NaN, so the result says nan. A read that fails ends the program:
 // an error of the input sets the error indicator, before the first digit (scanf returns EOF)
@@ -44,7 +56,7 @@ double read_bound(const char* prompt)
     write_now(prompt);
     double bound = 0.0;
     const int assigned = std::scanf("%lg", &bound);
-    if (std::ferror(stdin) != 0 || (assigned == EOF && std::feof(stdin) == 0)) {
+    if (input_failed() || (assigned == EOF && std::feof(stdin) == 0)) {
         fail("golden_min: read error", errno);
     }
     return assigned == 1 ? bound : std::numeric_limits<double>::quiet_NaN();

@@ -40,7 +40,13 @@ double cusp_at_0_05(double x) { return std::sqrt(std::fabs(x - 0.05)); }
 double quartic(double x) { return (x - 0.25) * (x - 0.25) * (x - 0.25) * (x - 0.25); }
 double stairs_to_1_5(double x) { return std::floor(std::fabs(x - 1.5) * 8.0); }
 // NaN up to 0.5 (the first point among it), +infinity after: a number, and the best.
-double nan_then_plus_infinity(double x) { return x < 0.5 ? nan : inf; }
+double nan_then_plus_infinity(double x)
+{
+    if (x < 0.5) {
+        return nan;
+    }
+    return inf;
+}
 
 struct interpolating_case {
     const char* name;
