@@ -50,7 +50,7 @@ from . import _core
 
 __all__ = ["AskTell", "ENDINGS", "METHODS", "MinimizeResult", "Search", "minimize_many",
            "minimize_scalar", "scipy_method"]
-__version__ = "2.1.0"
+__version__ = "2.1.1"
 
 METHODS = ("golden_section", "interpolating")
 ENDINGS = tuple(_core.ENDINGS)
