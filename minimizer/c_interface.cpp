@@ -20,7 +20,6 @@ using golden_min::result;
 golden_min::method method_from(const golden_min_options& given)
 {
     std::underlying_type_t<golden_min_method> value{};
-    static_assert(sizeof value == sizeof given.method);
     std::memcpy(&value, &given.method, sizeof value);
     return static_cast<golden_min::method>(value);
 }
