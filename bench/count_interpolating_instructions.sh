@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Counts with callgrind the instructions of one search at absolute tolerance 1e-8 on [0, 1], by
-# golden section and by the interpolating method, on (x - 0.3)^2 + 1 and on |x - 0.7|, and
-# prints the ratios (the counts repeat exactly for the same binary; see count_instructions.sh).
+# Counts with callgrind the instructions of one search at absolute tolerance 1e-8, by golden
+# section and by the interpolating method, on (x - 0.3)^2 + 1 and on |x - 0.7| over [0, 1], and on
+# cos x and |cos(x / 2)| over [0, 6.28], and prints the ratios (the counts repeat exactly for the same binary; see count_instructions.sh).
 # Usage: bench/count_interpolating_instructions.sh [build directory, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,9 +19,9 @@ collected() {  # collected FUNCTION: the instructions of that function in one ru
 }
 
 cmake --build "$build" -j 4 --target interpolating_instructions >/dev/null
-for shape in smooth kinked; do
+for shape in smooth kinked cosine kinked_cosine; do
     golden=$(collected "run_golden_$shape")
     interpolating=$(collected "run_interpolating_$shape")
     awk -v s="$shape" -v g="$golden" -v i="$interpolating" \
-        'BEGIN { printf "%-7s golden section %6d, interpolating %6d instructions: %.2f\n", s, g, i, i / g }'
+        'BEGIN { printf "%-13s golden section %6d, interpolating %6d instructions: %.2f\n", s, g, i, i / g }'
 done
