@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Counts with callgrind the instructions of one search at absolute tolerance 1e-8, by golden
-# section and by the interpolating method, on (x - 0.3)^2 + 1 and on |x - 0.7| over [0, 1], and on
-# cos x and |cos(x / 2)| over [0, 6.28], and prints the ratios (the counts repeat exactly for the same binary; see count_instructions.sh).
+# section and by the interpolating method, on (x - 0.3)^2 + 1 and |x - 0.7| over [0, 1] and on
+# cos x and |cos(x / 2)| over [0, 6.28], and prints the ratios (the counts repeat exactly for
+# the same binary; see count_instructions.sh).
 # Usage: bench/count_interpolating_instructions.sh [build directory, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
