@@ -192,9 +192,9 @@ child_result run(const std::string& program, const input_pipe& input,
     if (input.without_waiting) {
         // The flag is the pipe's own, which the child's standard input shares; the pipe holds
         // far more than a test's few bytes, so the write is whole.
-        fcntl(in[0], F_SETFL, O_NONBLOCK);
-        if (write(in[1], input.ready.data(), input.ready.size()) !=
-            static_cast<ssize_t>(input.ready.size())) {
+        if (fcntl(in[0], F_SETFL, O_NONBLOCK) != 0 ||
+            write(in[1], input.ready.data(), input.ready.size()) !=
+                static_cast<ssize_t>(input.ready.size())) {
             return {"", std::strerror(errno), -1, false};
         }
     }
