@@ -93,7 +93,7 @@ golden_min_options golden_min_default_options(void)
 // must not be converted to it.
 const char* golden_min_ending_name(int how)
 {
-    if (how < GOLDEN_MIN_TOLERANCE_REACHED || how > GOLDEN_MIN_STOPPED) {
+    if (how < GOLDEN_MIN_TOLERANCE_REACHED || how > GOLDEN_MIN_FLAT_VALUES) {
         return "unknown";
     }
     return golden_min::to_string(static_cast<ending>(how));

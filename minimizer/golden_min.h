@@ -50,7 +50,9 @@ enum golden_min_ending {
     GOLDEN_MIN_NOT_A_BRACKET,     /* b < a, an end NaN, or both ends the same infinity */
     GOLDEN_MIN_INVALID_OPTIONS,   /* nothing evaluated; the result's doubles NaN (reserved 0) */
     GOLDEN_MIN_IN_PROGRESS,       /* a step-by-step or ask-and-tell search not yet ended */
-    GOLDEN_MIN_STOPPED            /* a checked objective asked to stop */
+    GOLDEN_MIN_STOPPED,           /* a checked objective asked to stop */
+    GOLDEN_MIN_NOTHING_FOUND,     /* every value was NaN or +infinity */
+    GOLDEN_MIN_FLAT_VALUES        /* interpolating: the values stopped telling points apart */
 };
 
 typedef struct golden_min_result { /* NOLINT(modernize-use-using): C */
@@ -68,8 +70,8 @@ typedef struct golden_min_result { /* NOLINT(modernize-use-using): C */
 
 /* The name of an ending (a golden_min_result's how), as C++'s to_string gives it:
  * "tolerance_reached", "resolution_limit", "evaluation_limit", "not_a_bracket",
- * "invalid_options", "in_progress" or "stopped"; "unknown" for any other value. The string is
- * static. */
+ * "invalid_options", "in_progress", "stopped", "nothing_found" or "flat_values"; "unknown" for any
+ * other value. The string is static. */
 GOLDEN_MIN_API const char* golden_min_ending_name(int how);
 
 /* absolute_tolerance 2e-8, relative_tolerance 0, max_evaluations 0, golden section, reserved

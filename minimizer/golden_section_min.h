@@ -182,7 +182,9 @@ enum class ending {
                         // with f NaN at inf, as cos is, with x = inf)
     invalid_options,    // nothing evaluated
     in_progress,        // search::outcome() or ask_tell::outcome() before the search has ended
-    stopped             // the objective asked to stop (the C interface's checked objective)
+    stopped,            // the objective asked to stop (the C interface's checked objective)
+    nothing_found,      // every value was NaN or +infinity: no point was better than another
+    flat_values         // interpolating: three values in a row within 2^-50 of the best one
 };
 
 // The ending's name as written above ("tolerance_reached", ...), a string that lives as long as

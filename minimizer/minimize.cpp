@@ -59,6 +59,8 @@ const char* to_string(ending how) noexcept
     case ending::invalid_options: return "invalid_options";
     case ending::in_progress: return "in_progress";
     case ending::stopped: return "stopped";
+    case ending::nothing_found: return "nothing_found";
+    case ending::flat_values: return "flat_values";
     }
     return "unknown";
 }

@@ -523,7 +523,7 @@ PYBIND11_MODULE(_core, m)
     m.doc() = "The compiled part of golden_min; use the package golden_min.";
 
     py::list names;
-    for (int how = 0; how <= static_cast<int>(golden_min::ending::stopped); ++how) {
+    for (int how = 0; how <= static_cast<int>(golden_min::ending::flat_values); ++how) {
         names.append(golden_min::to_string(static_cast<golden_min::ending>(how)));
     }
     m.attr("ENDINGS") = py::tuple(names);
