@@ -13,7 +13,7 @@ template <class Objective> double search_to_tolerance(double a, double b, const 
     state k{};
     start(k, a, b, f, tolerance);
     unlimited<false> budget;
-    return run(k, f, absolute_width{tolerance}, budget) == ending::resolution_limit
+    return run(k, f, width_test{tolerance, 0.0}, budget) == ending::resolution_limit
                ? k.x
                : midpoint(k.a, k.b);
 }

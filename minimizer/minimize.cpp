@@ -23,7 +23,9 @@ result minimize_with(double a, double b, const Objective& f, const options& o)
     }
     state k;
     const observed_objective<Objective> observed{f};
-    start_reporting(k, a, b, observed, o);
+    if (!start_reporting(k, a, b, observed, o)) {
+        return outcome_of(k);
+    }
     if (o.max_evaluations == 0) {
         unlimited<true> budget;
         run_with(k, observed, o, budget);

@@ -180,7 +180,7 @@ int search::evaluations() const
     if (s.interpolating) {
         return s.i.evaluations;
     }
-    return s.k.how == ending::invalid_options ? 0 : evaluations_made(s.k);
+    return evaluations_reported(s.k);
 }
 
 result search::outcome() const

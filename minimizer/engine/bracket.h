@@ -124,7 +124,6 @@ inline void separate_right(state& k)
     }
 }
 
-// Both inner points placed afresh from the current bracket, and both evaluated: they are in
 // (a + b) * 0.5, formed from the halves where the sum of finite ends overflows.
 inline double midpoint(double a, double b)
 {
@@ -134,11 +133,6 @@ inline double midpoint(double a, double b)
     }
     return sum * 0.5;
 }
-
-// The better end of a stuck bracket, by the search's own comparison: the lower end where its
-// value is not greater (ties included), the upper end otherwise, and so also where either
-// value is NaN. A NaN value does not lose: an unordered comparison sends the bracket right,
-// as in every step (ends 1e9 and the next double, with f(a) = 0 and f(b) NaN, end on b in the
 
 }  // namespace golden_min::engine
 

@@ -21,15 +21,11 @@ inline int evaluations_made(const state& k)
     return 2 + k.iterations + k.fresh_placements + (k.how == ending::resolution_limit ? 2 : 0);
 }
 
-// b - a >= tolerance: golden_section_min's test, and that of options without a relative part.
-struct absolute_width {
-    double tolerance;
-    [[nodiscard]] bool goes_on(const state& k) const { return k.d >= tolerance; }
-};
-
-// b - a >= absolute + relative * m, with m = 0 where the bracket holds 0 and min(|a|, |b|)
-// otherwise: never above absolute + relative * max(|a|, |b|) of the first ends.
-struct relative_width {
+// The width test: the search goes on while b - a >= absolute + relative * m, with m = 0 where
+// the bracket holds 0 and min(|a|, |b|) otherwise (never above absolute + relative * max(|a|,
+// |b|) of the first ends). Without a relative part the bound is the absolute tolerance itself,
+// golden_section_min's test, also at an infinite end.
+struct width_test {
     double absolute;
     double relative;
     [[nodiscard]] bool goes_on(const state& k) const
@@ -54,7 +50,7 @@ template <bool counting> struct unlimited {
 };
 
 // At most most_evaluations evaluations in all (0: no such limit), and at most iterations_left
-// iterations in this run (-1: as good as none), which lets golden_min::search stop after one.
+// iterations in this run (below 0: no limit), which lets golden_min::search stop after one.
 class limited {
 public:
     limited(int most_evaluations, int iterations_left)

@@ -20,6 +20,7 @@ namespace golden_min::engine {
 // were thus proves an endless cycle, for an objective whose values depend on x alone.
 inline constexpr int fixed_iterations_for_cycle = 6;
 
+// Both inner points placed afresh from the current bracket, and both evaluated: they are in
 // order, since a + r1 * d <= a + r2 * d, and within [a, b]. Rare, so kept out of the loop.
 template <double (*place)(double a, double b, double d, double r), class Objective>
 [[gnu::noinline]] [[gnu::cold]] void place_afresh(state& k, const Objective& f, double carried_x,
@@ -130,6 +131,10 @@ bool next_step_places_afresh(const state& k)
     return trial.x1 >= trial.x2 && out_of_order(trial);
 }
 
+// The better end of a stuck bracket, by the search's own comparison: the lower end where its
+// value is not greater (ties included), the upper end otherwise, and so also where either
+// value is NaN. A NaN value does not lose: an unordered comparison sends the bracket right,
+// as in every step (ends 1e9 and the next double, with f(a) = 0 and f(b) NaN, end on b in the
 // plain loop itself).
 template <class Objective> double better_end(state& k, const Objective& f)
 {

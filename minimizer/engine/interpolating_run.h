@@ -37,7 +37,8 @@ inline result outcome_of(const interpolating_state& k)
     if (k.evaluations == 0) {
         return {midpoint(k.a, k.b), k.a, k.b, not_a_number, not_a_number, 0, 0, k.how, {}};
     }
-    return {k.x, k.a, k.b, k.x, k.fx, k.evaluations, iterations_of(k), k.how, {}};
+    return {k.x, k.a, k.b, k.x, k.fx, k.evaluations, iterations_of(k), reported_ending(k.how, k.fx),
+            {}};
 }
 
 inline bool is_interpolating(const options& o)

@@ -33,13 +33,14 @@
 // One step
 //   1. Stop if b - a < absolute + relative * m (m = 0 if the bracket holds 0, else
 //      min(|a|, |b|)), golden section's own test: tolerance_reached.
-//   2. Stop where the values can no longer tell points apart (resolution_limit): three
-//      evaluations in a row gave values within four to eight units in the last place of the
-//      best value before them, or the larger part of the bracket beside x is narrower than
-//      2 delta (eight to sixteen units in the last place). With both tolerances 0, or a tolerance
-//      below what rounding allows, this ends the search a few evaluations after it reaches the flat
-//      region around a smooth minimum (about sqrt(eps) |x*| wide) instead of narrowing on
-//      through noise.
+//   2. Stop where the bracket cannot narrow further (resolution_limit): the larger part of the
+//      bracket beside x is narrower than 2 delta (eight to sixteen units in the last place).
+//      Stop where the values no longer tell points apart (flat_values): three evaluations in a
+//      row gave values within four to eight units in the last place of the best value before
+//      them. With both tolerances 0, or a tolerance below what rounding allows, this ends the
+//      search a few evaluations after it reaches the flat region around a smooth minimum (about
+//      sqrt(eps) |x*| wide) instead of narrowing on through noise; it also ends it where values
+//      that overflowed or underflowed tie far from the minimum.
 //   3. Stop at max_evaluations: evaluation_limit.
 //   4. Choose the point: while the safeguard allows, a model step (the parabola's minimum, or
 //      the two lines' kink where they foretold a further point twenty times better), moved out
@@ -480,8 +481,12 @@ inline bool interpolating_ends(interpolating_state& k, const options& o)
     }
     k.delta = least_distance(k, k.bound);
     const double larger_part = k.b - k.x > k.x - k.a ? k.b - k.x : k.x - k.a;
-    if (k.flat_values >= 3 || larger_part < 2.0 * k.delta) {
+    if (larger_part < 2.0 * k.delta) {
         k.how = ending::resolution_limit;
+        return true;
+    }
+    if (k.flat_values >= 3) {
+        k.how = ending::flat_values;
         return true;
     }
     if (o.max_evaluations != 0 && k.evaluations >= o.max_evaluations) {

@@ -135,16 +135,11 @@ template <class Objective, class Width, class Budget>
     return run(k, f, width, budget);
 }
 
-// Runs with the width test the options call for: absolute_width where there is no relative
-// part, so that the bound stays the absolute tolerance even at an infinite end.
+// Runs with the width test the options call for.
 template <class Objective, class Budget>
 void run_with(state& k, const Objective& f, const options& o, Budget& budget)
 {
-    if (o.relative_tolerance == 0.0) {
-        k.how = run_apart(k, f, absolute_width{o.absolute_tolerance}, budget);
-    } else {
-        k.how = run_apart(k, f, relative_width{o.absolute_tolerance, o.relative_tolerance}, budget);
-    }
+    k.how = run_apart(k, f, width_test{o.absolute_tolerance, o.relative_tolerance}, budget);
 }
 
 inline constexpr result invalid_options_result{not_a_number,
@@ -160,11 +155,28 @@ inline constexpr result invalid_options_result{not_a_number,
 // The result of a search that began (the options were valid).
 inline result outcome_of(const state& k)
 {
+    if (!searchable(k.a, k.b)) {
+        return unsearched_result(k.a, k.b);
+    }
     double best_x = not_a_number;
     double best_value = not_a_number;
     find_best_point(k, best_x, best_value);
     const double x = k.how == ending::resolution_limit ? k.x : midpoint(k.a, k.b);
-    return {x, k.a, k.b, best_x, best_value, evaluations_made(k), k.iterations, k.how, {}};
+    return {x,
+            k.a,
+            k.b,
+            best_x,
+            best_value,
+            evaluations_made(k),
+            k.iterations,
+            reported_ending(k.how, best_value),
+            {}};
+}
+
+// The evaluations that a search which reports has made so far.
+inline int evaluations_reported(const state& k)
+{
+    return k.how == ending::invalid_options || !searchable(k.a, k.b) ? 0 : evaluations_made(k);
 }
 
 // A search whose options are invalid: nothing is evaluated, and it has ended.
@@ -175,18 +187,29 @@ inline void note_invalid_options(state& k)
     k.how = ending::invalid_options;
 }
 
-// The two first evaluations of a search that reports, for valid options.
+// The two first evaluations of a search that reports, for valid options; none where an end is
+// NaN or infinite, and the search has ended (not_a_bracket), leaving the ends as they were given.
+// Returns whether the search goes on.
 template <class Objective>
-void start_reporting(state& k, double a, double b, const Objective& f, const options& o)
+bool start_reporting(state& k, double a, double b, const Objective& f, const options& o)
 {
     k.how = ending::in_progress;
     k.fresh_placements = 0;
     k.fixed_iterations = 0;
     k.iterations = 0;
+    if (!searchable(a, b)) {
+        k.a = a;
+        k.b = b;
+        k.d = b - a;
+        k.x1 = k.x2 = k.f1 = k.f2 = not_a_number;
+        k.how = ending::not_a_bracket;
+        return false;
+    }
     start(k, a, b, f, widest_bound(o, a, b));
     k.lost_x = k.x1;
     k.lost_value = k.f1;
     evaluated<Objective>(k, false);
+    return true;
 }
 
 // Runs a search that goes one step at a time (golden_min::search, golden_min::ask_tell) on for at
@@ -209,8 +232,9 @@ void start_iterations(state& k, double a, double b, const Objective& f, const op
         return;
     }
     const observed_objective<Objective> observed{f};
-    start_reporting(k, a, b, observed, o);
-    run_iterations(k, f, o, 0);
+    if (start_reporting(k, a, b, observed, o)) {
+        run_iterations(k, f, o, 0);
+    }
 }
 
 // The result of a search that reports, whether it began or not.

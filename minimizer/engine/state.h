@@ -8,16 +8,17 @@
 #include "golden_section_min.h"
 
 #include <cfloat>
+#include <cmath>
 #include <limits>
 
 // The search is bit-exact or wrong: the build compiles this file with contraction and
 // value-changing optimisations off, whatever flags are given. Refuse a build that lost them,
 // or one whose arithmetic keeps more than binary64 in registers (the x87 unit of 32-bit x86).
 #if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
-#error "golden_section_min.cpp must be compiled without fast-math"
+#error "the library's sources must be compiled without fast-math"
 #endif
 #if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
-#error "golden_section_min.cpp needs each double operation rounded to double (on x86: SSE2)"
+#error "the library needs each double operation rounded to double (on x86: SSE2)"
 #endif
 
 namespace golden_min::engine {
@@ -28,6 +29,25 @@ using golden_min::result;
 
 inline constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double infinity = std::numeric_limits<double>::infinity();
+
+// Ends that the reporting searches search: both finite. Where an end is NaN or infinite they
+// evaluate nothing and end as no bracket (golden_section_min alone goes on into the arithmetic).
+inline bool searchable(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+
+// A search whose ends are not searchable: nothing evaluated, x the midpoint of the ends (NaN
+// where they are infinities of both signs).
+inline result unsearched_result(double a, double b)
+{
+    return {(a + b) * 0.5, a, b, not_a_number, not_a_number, 0, 0, ending::not_a_bracket, {}};
+}
+
+// A search that ended where every value was NaN or +infinity found nothing, whatever ended it.
+inline ending reported_ending(ending how, double best_value)
+{
+    const bool finished = how == ending::tolerance_reached || how == ending::resolution_limit ||
+                          how == ending::evaluation_limit || how == ending::flat_values;
+    return finished && !(best_value < infinity) ? ending::nothing_found : how;
+}
 
 // How the library calls an objective: a plain function, or a function with its context.
 struct objective_ref {

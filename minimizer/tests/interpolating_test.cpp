@@ -135,25 +135,25 @@ INSTANTIATE_TEST_SUITE_P(
         // NaN counts as higher than any number: the search keeps away from it.
         interpolating_case{"nan_right_of_half", 0.0, 1.0, nan_right_of_half, 2e-8, 0.0, 0, 0.25,
                            0.25, 7, ending::tolerance_reached},
-        // +infinity is a number, and below NaN.
+        // +infinity ranks below NaN, but neither is a number to minimize: nothing found.
         interpolating_case{"nan_then_plus_infinity", 0.0, 1.0, nan_then_plus_infinity, 2e-8, 0.0, 0,
-                           nan, 0x1.3c6ef372fe94fp-1, 5, ending::resolution_limit},
+                           nan, 0x1.3c6ef372fe94fp-1, 5, ending::nothing_found},
         // A first value NaN is replaced by the first number.
         interpolating_case{"nan_from_the_first_point", 0.0, 1.0, nan_from_the_first_point, 2e-8,
                            0.0, 0, 0.3, 0.3, 8, ending::tolerance_reached},
         // Where every value is NaN, the best point is the first.
         interpolating_case{"nan_everywhere", 0.0, 1.0, not_a_number, 2e-8, 0.0, 0, nan,
-                           first_point_on_unit, 38, ending::tolerance_reached},
+                           first_point_on_unit, 38, ending::nothing_found},
         // Equal values: the values tell no points apart.
         interpolating_case{"constant", 0.0, 1.0, constant, 2e-8, 0.0, 0, nan, first_point_on_unit,
-                           4, ending::resolution_limit},
+                           4, ending::flat_values},
         interpolating_case{"stairs", 0.0, 10.0, stairs_to_3_3, 2e-8, 0.0, 0, nan,
-                           0x1.b0cb2bac1e634p+1, 7, ending::resolution_limit},
+                           0x1.b0cb2bac1e634p+1, 7, ending::flat_values},
         interpolating_case{"minus_infinity_below_0_2", 0.0, 1.0, minus_infinity_below_0_2, 2e-8,
-                           0.0, 0, nan, 0x1.2acc969c11046p-3, 7, ending::resolution_limit},
+                           0.0, 0, nan, 0x1.2acc969c11046p-3, 7, ending::flat_values},
         // Tolerance 0: a few evaluations after the values go flat, not 87 as golden section.
         interpolating_case{"cosine_tolerance_0", 0.0, 6.28, cosine, 0.0, 0.0, 0, M_PI,
-                           0x1.921fb544430ap+1, 10, ending::resolution_limit},
+                           0x1.921fb544430ap+1, 10, ending::flat_values},
         // An infinite tolerance is reached at once, where the width of the ends overflows too.
         interpolating_case{"infinite_tolerance_widest_interval", -DBL_MAX, DBL_MAX, to_three_tenths,
                            inf, 0.0, 0, 0.3, -0x1.e3779b97f4a8p+1021, 1, ending::tolerance_reached},

@@ -93,7 +93,8 @@ void PrintTo(const default_case& c, std::ostream* os) { *os << c.name; }
 
 class DefaultOptions : public testing::TestWithParam<default_case> {};
 
-// With the default options minimize makes golden_section_min's search, point for point.
+// With the default options minimize makes golden_section_min's search, point for point, on
+// finite ends (where an end is not, it evaluates nothing: endings_test.cpp).
 TEST_P(DefaultOptions, MakeGoldenSectionMinsSearchAndReportIt)
 {
     const default_case& c = GetParam();
@@ -115,14 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
         default_case{"step_best_is_the_lower_side", 0.5, 1.0, step_function,
                      ending::tolerance_reached},
         default_case{"nan_on_the_left", 0.0, 3.0, nan_left_of_one, ending::tolerance_reached},
-        default_case{"nan_everywhere", 0.0, 6.28, nan_everywhere, ending::tolerance_reached},
+        default_case{"nan_everywhere", 0.0, 6.28, nan_everywhere, ending::nothing_found},
         default_case{"constant_ties", 0.0, 6.28, constant, ending::tolerance_reached},
         default_case{"reversed_ends", 5.0, 1.0, cosine, ending::not_a_bracket},
-        default_case{"nan_end", nan, 1.0, cosine, ending::not_a_bracket},
-        default_case{"same_infinities", inf, inf, cosine, ending::not_a_bracket},
-        default_case{"infinite_lower_end", -inf, 0.0, cosine, ending::not_a_bracket},
         default_case{"stuck_near_1e9", 1e9, 1000000010.0, cosine, ending::resolution_limit},
-        default_case{"stuck_at_infinity", 0.0, inf, constant, ending::resolution_limit},
         default_case{"overflowing_width", -DBL_MAX, DBL_MAX, cosine, ending::resolution_limit},
         default_case{"placed_afresh_around_zero", -1e25, 1e25, distance_to_0_3,
                      ending::tolerance_reached}),

@@ -62,7 +62,6 @@ struct scripted {
 };
 
 double zero(double /*x*/) { return 0.0; }
-double seven(double /*x*/) { return 7.0; }
 double cosine(double x) { return std::cos(x); }
 double rising(double x) { return x; }
 double falling(double x) { return -x; }
@@ -298,10 +297,7 @@ TEST_P(StuckEnds, AreOfferedAsBestPoints)
 INSTANTIATE_TEST_SUITE_P(
     Table, StuckEnds,
     testing::Values(stuck_case{"lower_end_near_1e9", 1e9, 1000000010.0, cosine, 48, false},
-                    stuck_case{"upper_end_near_1e9", 1e9, 1000000010.0, cosine, 48, true},
-                    // Every inner point is at infinity; the lower end 0 is evaluated only here.
-                    stuck_case{"finite_end_of_0_to_infinity", 0.0, inf, seven, 10, false},
-                    stuck_case{"infinite_end_of_0_to_infinity", 0.0, inf, seven, 10, true}),
+                    stuck_case{"upper_end_near_1e9", 1e9, 1000000010.0, cosine, 48, true}),
     name_of<stuck_case>);
 
 // ---------------------------------------------------------------------------------------------
@@ -506,7 +502,7 @@ struct name_case {
 const name_case ending_names[] = {
     {0, "tolerance_reached"}, {1, "resolution_limit"}, {2, "evaluation_limit"},
     {3, "not_a_bracket"},     {4, "invalid_options"},  {5, "in_progress"},
-    {6, "stopped"},
+    {6, "stopped"},           {7, "nothing_found"},    {8, "flat_values"},
 };
 
 TEST(EndingNames, AreTheEnumeratorsOwn)
@@ -515,7 +511,7 @@ TEST(EndingNames, AreTheEnumeratorsOwn)
         EXPECT_STREQ(golden_min::to_string(static_cast<ending>(c.how)), c.name) << c.how;
     }
     EXPECT_STREQ(golden_min::to_string(ending::in_progress), "in_progress");
-    for (const int other : {-1, 7, 100}) {
+    for (const int other : {-1, 9, 100}) {
         EXPECT_STREQ(golden_min::to_string(static_cast<ending>(other)), "unknown") << other;
     }
 }
@@ -525,13 +521,13 @@ TEST(EndingNames, FromC)
 {
     const char* names[5] = {};
     c_client_enumerator_names(names);
-    for (int how = 0; how < 7; ++how) {
+    for (int how = 0; how < 9; ++how) {
         if (how < 5) {
             EXPECT_STREQ(names[how], ending_names[how].name) << how;
         }
         EXPECT_STREQ(c_client_ending_name(how), ending_names[how].name) << how;
     }
-    for (const int other : {-1, 7, 100}) {
+    for (const int other : {-1, 9, 100}) {
         EXPECT_STREQ(c_client_ending_name(other), "unknown") << other;
     }
 }

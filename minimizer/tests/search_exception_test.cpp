@@ -136,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       golden_min::options{0.0, 0.0, 0}},
         throwing_case{"evaluation_limit", 0.0, 6.28, cosine, golden_min::options{2e-8, 0.0, 20}},
         throwing_case{"relative_tolerance", 1.0, 1e6, to_three_tenths,
-                      golden_min::options{0.0, 1e-9, 0}},
-        throwing_case{"infinite_upper_end", 0.0, inf, cosine, defaults}),
+                      golden_min::options{0.0, 1e-9, 0}}),
     [](const testing::TestParamInfo<throwing_case>& param) {
         return std::string(param.param.name);
     });

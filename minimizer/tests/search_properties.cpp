@@ -235,11 +235,13 @@ std::string check_search_with_options(double a, double b, const v_shape& shape,
                                       const golden_min::options& o)
 {
     bool tied = false;
-    const auto v = [&shape, &tied](double x) {
+    bool found_a_number = false;  // a value below +infinity
+    const auto v = [&shape, &tied, &found_a_number](double x) {
         const double value = shape(x);
         // Infinite, zero or subnormal values away from p: rounded so coarsely that different
         // distances can tie.
         tied = tied || (x != shape.p && (std::isinf(value) || std::fabs(value) < DBL_MIN));
+        found_a_number = found_a_number || value < INFINITY;
         return value;
     };
     std::vector<double> stepped;
@@ -292,14 +294,31 @@ std::string check_search_with_options(double a, double b, const v_shape& shape,
     }
     const double width = r.upper - r.lower;
     switch (r.how) {
-    case golden_min::ending::resolution_limit:
-        // The interpolating method also ends where the values stop telling points apart.
-        if (golden &&
-            !(width <= 4.0 * spacing_at(std::fmax(std::fabs(r.lower), std::fabs(r.upper))))) {
-            return "stuck on a bracket wider than four units in the last place";
+    case golden_min::ending::resolution_limit: {
+        // Golden section's bracket stuck a few units wide; the interpolating method's too
+        // narrow to place a point 2^-50 of its larger end inside it.
+        const double larger_end = std::fmax(std::fabs(r.lower), std::fabs(r.upper));
+        const double widest = golden ? 4.0 * spacing_at(larger_end)
+                                     : std::fmax(0x1p-48 * larger_end, 4.0 * DBL_TRUE_MIN);
+        if (!(width <= widest)) {
+            return "stuck on a bracket wider than the resolution allows";
+        }
+        break;
+    }
+    case golden_min::ending::flat_values:
+        if (golden) {
+            return "golden section ended on flat values";
+        }
+        break;
+    case golden_min::ending::nothing_found:
+        if (found_a_number) {
+            return "nothing found, though a value was below infinity";
         }
         break;
     case golden_min::ending::tolerance_reached: {
+        if (!found_a_number) {
+            return "tolerance reached, though no value was below infinity";
+        }
         const bool holds_zero = r.lower <= 0.0 && 0.0 <= r.upper;
         const double m = std::fmin(std::fabs(r.lower), std::fabs(r.upper));
         const double width_bound =
