@@ -4,6 +4,7 @@
 
 #include "golden_section_min.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -41,15 +42,9 @@ options options_from(const golden_min_options* settings)
 
 golden_min_result result_from(const result& r)
 {
-    return {r.x,
-            r.lower,
-            r.upper,
-            r.best_x,
-            r.best_value,
-            r.evaluations,
-            r.iterations,
-            static_cast<golden_min_ending>(r.how),
-            {0.0, 0.0, 0.0}};
+    return {r.x,          r.lower,       r.upper,      r.best_x,
+            r.best_value, r.evaluations, r.iterations, static_cast<golden_min_ending>(r.how),
+            0.0,          {0.0, 0.0}};
 }
 
 static_assert(sizeof(golden_min::search) <= sizeof(golden_min_search) &&
@@ -105,22 +100,95 @@ golden_min_result golden_min_minimize(double a, double b, double (*f)(double x, 
     return result_from(golden_min::minimize(a, b, f, context, options_from(settings)));
 }
 
-// On the search that asks: the objective's values are told one by one, and where it asks to
-// stop, the result is that of the steps whose values were all in.
+namespace {
+
+// The values told since the last step that was complete: a step wants at most four (the ends
+// of a stuck bracket after points placed afresh), and the newest is kept in any case.
+class recent_values {
+public:
+    void add(double x, double value)
+    {
+        points_[count_ % most] = x;
+        values_[count_ % most] = value;
+        ++count_;
+    }
+    [[nodiscard]] int count() const { return count_; }
+    // Offers the last n values told, oldest first, to the result's best point: each replaces it
+    // where it is lower, or is a number after NaN values (the first of equal values stays).
+    void offer_last(int n, golden_min_result& r) const
+    {
+        for (int i = count_ - n; i < count_; ++i) {
+            const double value = values_[i % most];
+            if (value < r.best_value || (std::isnan(r.best_value) && !std::isnan(value)) ||
+                r.evaluations == 0) {
+                r.best_x = points_[i % most];
+                r.best_value = value;
+            }
+            ++r.evaluations;
+        }
+    }
+
+private:
+    static constexpr int most = 4;
+    double points_[most] = {};
+    double values_[most] = {};
+    int count_ = 0;
+};
+
+// The search as far as it got when the objective stopped it with code; where the value at the
+// point asked counts, it has been told, and the values of a step not yet complete are offered
+// to the best point.
+golden_min_result stopped_result(const golden_min::ask_tell& s, const recent_values& told,
+                                 bool value_counts, int code)
+{
+    golden_min_result r = result_from(s.outcome());
+    if (value_counts) {
+        told.offer_last(told.count() - r.evaluations, r);
+        if (std::isnan(r.x) && r.iterations == 0) {
+            r.x = r.best_x;  // no step complete: the best point is all there is
+        }
+    }
+    r.how = GOLDEN_MIN_STOPPED;
+    r.stop_code = code;
+    return r;
+}
+
+// On the search that asks: the objective's values are told one by one, until it stops the
+// search or the search ends. A positive code keeps the value where positive_code_keeps.
+template <class Objective>
+golden_min_result minimize_asking(double a, double b, Objective f, void* context,
+                                  const golden_min_options* settings, bool positive_code_keeps)
+{
+    golden_min::ask_tell s(a, b, options_from(settings));
+    recent_values told;
+    while (!s.ended()) {
+        const double x = s.ask();
+        double value = 0.0;
+        const int code = f(x, context, &value);
+        const bool value_counts = code == 0 || (positive_code_keeps && code > 0);
+        if (value_counts) {
+            s.tell(value);
+            told.add(x, value);
+        }
+        if (code != 0) {
+            return stopped_result(s, told, value_counts, code);
+        }
+    }
+    return result_from(s.outcome());
+}
+
+}  // namespace
+
 golden_min_result golden_min_minimize_checked(double a, double b, golden_min_checked_objective f,
                                               void* context, const golden_min_options* settings)
 {
-    golden_min::ask_tell s(a, b, options_from(settings));
-    while (!s.ended()) {
-        double value = 0.0;
-        if (f(s.ask(), context, &value) != 0) {
-            golden_min_result r = result_from(s.outcome());
-            r.how = GOLDEN_MIN_STOPPED;
-            return r;
-        }
-        s.tell(value);
-    }
-    return result_from(s.outcome());
+    return minimize_asking(a, b, f, context, settings, false);
+}
+
+golden_min_result golden_min_minimize_stoppable(double a, double b, golden_min_stopping_objective f,
+                                                void* context, const golden_min_options* settings)
+{
+    return minimize_asking(a, b, f, context, settings, true);
 }
 
 void golden_min_search_start(golden_min_search* search, double a, double b,

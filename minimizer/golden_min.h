@@ -45,14 +45,15 @@ typedef struct golden_min_options { /* NOLINT(modernize-use-using): C */
 
 enum golden_min_ending {
     GOLDEN_MIN_TOLERANCE_REACHED, /* the bracket is narrower than the tolerance */
-    GOLDEN_MIN_RESOLUTION_LIMIT,  /* stuck: ends a few units in the last place apart, or infinite */
+    GOLDEN_MIN_RESOLUTION_LIMIT,  /* the bracket cannot narrow further */
     GOLDEN_MIN_EVALUATION_LIMIT,  /* the next iteration would have passed max_evaluations */
-    GOLDEN_MIN_NOT_A_BRACKET,     /* b < a, an end NaN, or both ends the same infinity */
+    GOLDEN_MIN_NOT_A_BRACKET,     /* an end NaN or infinite (nothing evaluated), or b < a */
     GOLDEN_MIN_INVALID_OPTIONS,   /* nothing evaluated; the result's doubles NaN (reserved 0) */
     GOLDEN_MIN_IN_PROGRESS,       /* a step-by-step or ask-and-tell search not yet ended */
-    GOLDEN_MIN_STOPPED,           /* a checked objective asked to stop */
-    GOLDEN_MIN_NOTHING_FOUND,     /* every value was NaN or +infinity */
-    GOLDEN_MIN_FLAT_VALUES        /* interpolating: the values stopped telling points apart */
+    GOLDEN_MIN_STOPPED,           /* a checked or stopping objective asked to stop */
+    GOLDEN_MIN_NOTHING_FOUND,     /* (2.2) every value was NaN or +infinity */
+    GOLDEN_MIN_FLAT_VALUES        /* (2.2) interpolating: the values stopped telling points
+                                   * apart: three in a row within 2^-50 of the best one */
 };
 
 typedef struct golden_min_result { /* NOLINT(modernize-use-using): C */
@@ -65,13 +66,15 @@ typedef struct golden_min_result { /* NOLINT(modernize-use-using): C */
     int evaluations;
     int iterations;
     enum golden_min_ending how;
-    double reserved[3]; /* 0 in this version */
+    double stop_code;   /* the nonzero code a checked objective stopped the search with (any int
+                         * is exact as a double); 0 where it did not stop it */
+    double reserved[2]; /* 0 in this version */
 } golden_min_result;
 
 /* The name of an ending (a golden_min_result's how), as C++'s to_string gives it:
  * "tolerance_reached", "resolution_limit", "evaluation_limit", "not_a_bracket",
- * "invalid_options", "in_progress", "stopped", "nothing_found" or "flat_values"; "unknown" for any
- * other value. The string is static. */
+ * "invalid_options", "in_progress", "stopped", "nothing_found" or "flat_values"; "unknown" for
+ * any other value. The string is static. */
 GOLDEN_MIN_API const char* golden_min_ending_name(int how);
 
 /* absolute_tolerance 2e-8, relative_tolerance 0, max_evaluations 0, golden section, reserved
@@ -86,20 +89,41 @@ GOLDEN_MIN_API golden_min_result golden_min_minimize(double a, double b,
                                                      const golden_min_options* settings);
 
 /* An objective that may fail: it stores f(x) in *value and returns 0, or returns anything else
- * to stop the search at once. */
+ * to stop the search at once, without a value. */
 /* NOLINTNEXTLINE(modernize-use-using): C */
 typedef int (*golden_min_checked_objective)(double x, void* context, double* value);
 
 /* The same search with a checked objective. Where the objective stops it, the result is the
- * search as far as it got, with how GOLDEN_MIN_STOPPED: that of the steps whose values were all
- * in (the stopping call is not counted, nor the values of a step it cut short); where it
- * stopped before the search had begun (golden section: at the first or second value; the
- * interpolating method: at the first), x and the best point are NaN, the counts 0 and the
- * bracket the ends given. */
+ * search as far as it got, with how GOLDEN_MIN_STOPPED and stop_code the objective's code: that
+ * of the steps whose values were all in (the stopping call is not counted, nor the values of a
+ * step it cut short); where it stopped before the search had begun (golden section: at the
+ * first or second value; the interpolating method: at the first), x and the best point are NaN,
+ * the counts 0 and the bracket the ends given. */
 GOLDEN_MIN_API golden_min_result golden_min_minimize_checked(double a, double b,
                                                              golden_min_checked_objective f,
                                                              void* context,
                                                              const golden_min_options* settings);
+
+/* An objective that may end the search after a value: it stores f(x) in *value and returns 0 to
+ * go on; a positive code to stop after this value, which counts (a value good enough, say); or a
+ * negative code to stop at once, without a value (as golden_min_checked_objective's nonzero
+ * codes do). */
+/* NOLINTNEXTLINE(modernize-use-using): C */
+typedef int (*golden_min_stopping_objective)(double x, void* context, double* value);
+
+/* The same search with a stopping objective (since 2.2). Where the objective stops it after a
+ * value, how is GOLDEN_MIN_STOPPED and stop_code the objective's code; the value is offered to
+ * the best point (best_x, best_value: it becomes the best point where it is lower than every
+ * value before it, or the first number after NaN values), and evaluations counts every value
+ * the objective gave, that one and those of a step it cut short included. The rest of the
+ * result is that of the steps completed, as for golden_min_minimize_checked: golden section's
+ * x is the midpoint of the bracket of the steps completed (the best point before its two first
+ * values are in), the interpolating method's x the best point. A negative code stops it as
+ * golden_min_minimize_checked stops on a nonzero one. */
+GOLDEN_MIN_API golden_min_result golden_min_minimize_stoppable(double a, double b,
+                                                               golden_min_stopping_objective f,
+                                                               void* context,
+                                                               const golden_min_options* settings);
 
 /* One iteration at a time, as golden_min::search in C++: golden_min_search_start makes the two
  * first evaluations (the interpolating method makes one, and none on ends that are no

@@ -61,7 +61,6 @@
 #include <limits>
 #include <memory>
 #include <type_traits>
-#include <vector>
 
 // A function of one real variable; whatever it needs must be fixed when it is chosen.
 using objective_fn = double (*)(double);
@@ -113,8 +112,10 @@ double golden_section_min(double a, double b, Objective&& f)
 // and within 17,844 for any options (a smaller tolerance may narrow on into the subnormals; the
 // most measured is 3,219, by an adversary), and never more than max_evaluations when that is
 // set. With the default options it evaluates the same points as golden_section_min and its x
-// is golden_section_min's result. minimize, search and ask_tell allocate nothing;
-// minimize_many, compiled with the caller's code, allocates the working state of its problems.
+// is golden_section_min's result, on finite ends; where an end is NaN or infinite, where
+// golden_section_min goes on into the arithmetic, they evaluate nothing and end not_a_bracket.
+// minimize, search and ask_tell allocate nothing; minimize_many, compiled with the caller's
+// code, allocates the working state of its problems.
 //
 // Compatibility. Version 2 keeps its ABI (libgolden_min.so.2) for every later 2.x: options and
 // result end in reserved space, where a later 2.x adds an option or a result field whose 0
@@ -123,33 +124,46 @@ double golden_section_min(double a, double b, Objective&& f)
 // and minimize_many in space of the size the library asks for, whose layout is the library's
 // own. A later 2.x may also add endings (to_string names any it does not know "unknown").
 // Nothing of the engine is in this header. A program compiled with minimize_many of 2.1 or
-// later needs the library of 2.1 or later.
+// later needs the library of 2.1 or later; one that uses golden_min_minimize_stoppable (C), 2.2
+// or later.
 namespace golden_min {
 
 // The interpolating method needs far fewer evaluations where the objective is smooth (about a
 // quarter of golden section's on published test problems) and no more where it has a kink,
 // with the same width test, so that an x of either method means the same. What it promises,
 // for any options:
-//   - Every point evaluated lies in [a, b], and no point is evaluated twice: each is at least
-//     delta = max(tolerance's width bound / 4, 2^-50 of the larger end) from the others near it.
+//   - Every point evaluated lies in [a, b], and no point is evaluated twice: each new point
+//     lies at least delta = max(tolerance's width bound / 4, 2^-50 of the larger end) from x
+//     and from the ends of the bracket, less the rounding of the point itself (a few units in
+//     the last place of the larger end, at most a quarter of delta), and every point evaluated
+//     before it lies at x or on or beyond those ends.
 //   - The final bracket [lower, upper] holds the minimizer of any objective with a single
 //     minimum there, and x, the best point evaluated (best_x, the first such on a tie), lies
-//     in it. A NaN value counts as higher than any number; two equal finite values put the
-//     bracket between their points.
-//   - It ends by the width test (tolerance_reached), by max_evaluations, or with
-//     resolution_limit where the values no longer tell points apart: three values in a row
-//     within 2^-50 of the best one, or a bracket too narrow to place a point delta inside it.
-//     So with both tolerances 0, or a tolerance finer than the values' rounding allows, it
-//     ends a few evaluations after the flat region around a smooth minimum (about
-//     sqrt(2^-52) |x*| wide) instead of narrowing on through noise.
+//     in it. That holds where the values order the points as the objective does: values that
+//     overflow to infinity or underflow to zero (far from the minimum) tie where the objective
+//     does not, and the rule for equal values may then keep the wrong part. A NaN value counts
+//     as higher than any number, +infinity too; two equal finite values put the bracket between
+//     their points.
+//   - It ends by the width test (tolerance_reached), by max_evaluations (evaluation_limit),
+//     with resolution_limit where the bracket is too narrow to place a point delta inside it,
+//     or with flat_values where the values no longer tell points apart: three values in a row
+//     within 2^-50 of the best one. So with both tolerances 0, or a tolerance finer than the
+//     values' rounding allows, it ends a few evaluations after the flat region around a smooth
+//     minimum (about sqrt(2^-52) |x*| wide) instead of narrowing on through noise; where
+//     values overflowed or underflowed to equal values, flat_values may also end it far from
+//     the minimum, which then may lie outside the final bracket.
 //   - At most 6,236 evaluations for an absolute tolerance of 2e-8 or more, and 11,186 for any
 //     options, whatever the objective does, values that change from call to call included:
 //     within twice golden section's bounds (the proof is in the library's source).
 //   - The first evaluation is at a + c (b - a), c = (3 - sqrt 5) / 2, then one a step
-//     (iterations = evaluations - 1). Reversed ends, or an end NaN or infinite, evaluate
-//     nothing: not_a_bracket, x the midpoint of the ends.
-// Golden section is the choice for the program's fixed bits and for the counts that do not
-// depend on the objective; the interpolating method for a costly objective.
+//     (iterations = evaluations - 1), each step after its width test. (Golden section makes
+//     its two first evaluations before its first width test, and on finite ends more than
+//     DBL_MAX apart two more, the steps that bring the width below DBL_MAX: with an infinite
+//     absolute tolerance there it ends after four evaluations, the interpolating method after
+//     one.) Reversed ends, or an end NaN or infinite, evaluate nothing: not_a_bracket, x the
+//     midpoint of the ends.
+// Golden section is the choice for the program's fixed bits and for a count of evaluations that
+// does not depend on the objective; the interpolating method for every other use.
 enum class method {
     golden_section,  // the default: golden_section_min's points and bits
     interpolating    // parabolic steps where they pay, golden-section steps where they do not
@@ -174,17 +188,21 @@ struct options {
 // above, or reserved space that is not 0, are invalid options.
 enum class ending {
     tolerance_reached,  // the bracket is narrower than the tolerance
-    resolution_limit,   // stuck: ends a few units in the last place apart, or an end infinite
+    resolution_limit,   // the bracket cannot narrow further: golden section's stuck with its
+                        // ends a few units in the last place apart (x its better end); the
+                        // interpolating method's too narrow to place a point delta inside it
     evaluation_limit,   // the next iteration would have passed max_evaluations
-    not_a_bracket,      // b < a, an end NaN, or both ends the same infinity: no iteration
-                        // (two evaluations); or an infinite end whose points came to NaN or
-                        // to that infinity: one iteration ([-inf, 0] ends with x NaN, [0, inf]
-                        // with f NaN at inf, as cos is, with x = inf)
+    not_a_bracket,      // an end NaN or infinite: nothing evaluated, x the midpoint of the ends;
+                        // or b < a: golden section makes its two first evaluations and no
+                        // iteration, the interpolating method none
     invalid_options,    // nothing evaluated
     in_progress,        // search::outcome() or ask_tell::outcome() before the search has ended
-    stopped,            // the objective asked to stop (the C interface's checked objective)
-    nothing_found,      // every value was NaN or +infinity: no point was better than another
-    flat_values         // interpolating: three values in a row within 2^-50 of the best one
+    stopped,            // the objective asked to stop (the C interface's checked objectives)
+    nothing_found,      // (since 2.2) every value was NaN or +infinity: no point was better
+                        // than another; ends the search however it ended otherwise
+    flat_values         // (since 2.2) the interpolating method: three values in a row within
+                        // 2^-50 of the best one; the values stopped telling points apart over
+                        // [lower, upper] (see the caveat above for values that overflowed)
 };
 
 // The ending's name as written above ("tolerance_reached", ...), a string that lives as long as
@@ -218,7 +236,8 @@ result minimize(double a, double b, Objective&& f, const options& settings = {})
 }
 
 // One iteration at a time. Construction makes the first two evaluations (the interpolating
-// method makes one, and none on ends that are no bracket); step() makes one
+// method makes one; neither makes any where an end is NaN or infinite, nor the interpolating
+// method on reversed ends); step() makes one
 // iteration and returns whether the search goes on (once it has ended it evaluates nothing and
 // returns false). The objective is held by reference (a plain function by value): it must
 // outlive the search. Where the objective throws, construction passes the exception on, and so
@@ -326,21 +345,22 @@ template <class Batch, std::enable_if_t<std::is_invocable_v<Batch&, const std::s
 void minimize_many(std::size_t n, const double* lower, const double* upper, Batch&& f,
                    result* results, const options& settings = {})
 {
-    std::vector<std::size_t> indices(n);
-    std::vector<double> points(n);
-    std::vector<double> values(n);
-    // Not value-initialized: the library writes each slot before it reads it. Where n * words
+    // Arrays from new, not std::vector, whose length_error is no bad_alloc; not
+    // value-initialized: the library writes each element before it reads it. Where n * words
     // would wrap around, new is asked for more than any allocation can be, and fails as such.
+    const std::unique_ptr<std::size_t[]> indices(new std::size_t[n]);
+    const std::unique_ptr<double[]> points(new double[n]);
+    const std::unique_ptr<double[]> values(new double[n]);
     const std::size_t words = detail::many_slot_size(settings) / sizeof(double);
     const std::size_t most = std::numeric_limits<std::size_t>::max();
     const std::unique_ptr<double[]> slots(new double[n <= most / words ? n * words : most]);
-    detail::many_searches m{n, slots.get(), indices.data(), points.data(), 0};
+    detail::many_searches m{n, slots.get(), indices.get(), points.get(), 0};
     detail::start_many(m, lower, upper, settings);
     while (m.count > 0) {
-        std::fill_n(values.data(), m.count, 0.0);
+        std::fill_n(values.get(), m.count, 0.0);
         f(static_cast<const std::size_t*>(m.indices), static_cast<const double*>(m.points),
-          values.data(), m.count);
-        detail::tell_many(m, values.data(), settings);
+          values.get(), m.count);
+        detail::tell_many(m, values.get(), settings);
     }
     detail::many_outcomes(m, settings, results);
 }
