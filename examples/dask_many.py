@@ -10,11 +10,15 @@ as it finishes), so every worker has work while searches outnumber workers.
     PYTHONPATH=build/python /usr/bin/python3 examples/dask_many.py --workers 4 --sleep 0.02
     ... --scheduler tcp://10.0.0.5:8786    (a running cluster: dask-scheduler, dask-worker)
 
-Without --scheduler it starts a LocalCluster of worker processes on 127.0.0.1 (no dashboard,
-nothing beyond the loopback). --check compares every result, bit for bit, with the same
-searches made in this process with golden_min.minimize_scalar, and exits 1 where one differs.
+Without --scheduler it starts a cluster of worker processes on this machine with no dashboard,
+every listener of which is on 127.0.0.1, nothing beyond the loopback: the scheduler, each worker
+and the nanny that starts it, and the HTTP server (/health and the like) that Dask gives the
+scheduler and each worker even without a dashboard. --check compares every result, bit for bit,
+with the same searches made in this process with golden_min.minimize_scalar, and exits 1 where
+one differs.
 """
 import argparse
+import logging
 import math
 import struct
 import sys
@@ -23,6 +27,25 @@ import time
 import golden_min
 
 FIELDS = ("x", "lower", "upper", "best_x", "best_value", "evaluations", "nit", "ending")
+LOOPBACK = "127.0.0.1"
+
+
+def local_cluster(workers):
+    """A scheduler and workers worker processes of one thread each, every one of them
+    listening on the loopback only, its HTTP server too (port 0: any free port). LocalCluster
+    cannot be told this: it binds a worker's HTTP server to an address only with that worker's
+    dashboard turned on. So the cluster is spelled out, otherwise as LocalCluster makes it:
+    each worker's memory limit the machine's memory shared among them, only warnings logged."""
+    from distributed import Nanny, Scheduler, SpecCluster
+
+    listen = {"host": LOOPBACK, "protocol": "tcp://"}
+    http = {"dashboard_address": f"{LOOPBACK}:0", "dashboard": False}
+    scheduler = {"cls": Scheduler, "options": {**listen, **http}}
+    worker = {"cls": Nanny, "options": {**listen, **http, "nthreads": 1,
+                                        "memory_limit": 1 / workers,
+                                        "silence_logs": logging.WARN}}
+    return SpecCluster(scheduler=scheduler, workers={i: worker for i in range(workers)},
+                       worker=worker, silence_logs=logging.WARN)
 
 
 def objective(x, centre, delay):
@@ -84,15 +107,14 @@ def main():
     parser.add_argument("--check", action="store_true", help="compare with single-process results")
     options = parser.parse_args()
 
-    from distributed import Client, LocalCluster
+    from distributed import Client
 
     cases = problems(options.problems)
     if options.scheduler:
         client = Client(options.scheduler)
         cluster = None
     else:
-        cluster = LocalCluster(n_workers=options.workers, threads_per_worker=1, processes=True,
-                               host="127.0.0.1", dashboard_address=None)
+        cluster = local_cluster(options.workers)
         client = Client(cluster)
     try:
         workers = len(client.scheduler_info()["workers"])
