@@ -245,7 +245,8 @@ result minimize(double a, double b, Objective&& f, const options& settings = {})
 // again (its points evaluated afresh) and gives the points and the result of minimize.
 // x1(), f1(), x2() and f2() are the inner points of golden section; for the interpolating
 // method, x1() and f1() are the best point so far and its value, x2() and f2() the second best
-// (all four NaN where the ends are no bracket, as nothing is evaluated there).
+// (all four NaN wherever nothing was evaluated: an end NaN or infinite, for both methods, and
+// reversed ends for the interpolating method).
 class search {
 public:
     GOLDEN_MIN_API search(double a, double b, objective_fn f, const options& settings = {});
