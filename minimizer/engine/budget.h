@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// When the search goes on: the width tests, the evaluations and iterations it may spend, and the
+// When the search goes on: the width test, the evaluations and iterations it may spend, and the
 // options it accepts. Internal to the library: not installed, and included only by its own sources.
 #ifndef GOLDEN_MIN_ENGINE_BUDGET_H
 #define GOLDEN_MIN_ENGINE_BUDGET_H
@@ -11,8 +11,6 @@
 #include <cmath>
 
 namespace golden_min::engine {
-
-// When the search goes on: the width test, and the evaluations and iterations it may spend.
 
 // Two first evaluations, one an iteration, one more for each fresh placement, and two for the
 // ends of a stuck bracket.

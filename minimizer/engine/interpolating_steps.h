@@ -12,9 +12,10 @@
 // The state
 //   [a, b] is the bracket; x the best point evaluated, w the second best, v the third, with
 //   their values; the values at the ends and at the points beyond them (every point evaluated
-//   but x lies on or outside the bracket), for the two-line model. Every point
-//   evaluated lies in the first [a, b], at least delta from x and from both ends of the current
-//   bracket; x always lies in the current bracket. For an objective with a single minimum
+//   but x lies on or outside the bracket), for the two-line model. Every point evaluated lies
+//   in the first [a, b], at least delta from x and from both ends of the current bracket, less
+//   its own rounding (a few units in the last place of the larger end, at most delta / 4: the
+//   points are formed in rounded arithmetic); x always lies in the current bracket. For an objective with a single minimum
 //   (falling strictly up to it and rising strictly after it) the bracket always holds the
 //   minimizer: a point u with a value lower than x's moves the end beyond x to x, one with a
 //   higher value moves the end beyond u to u, and an equal finite value moves both ends, to x
@@ -554,7 +555,11 @@ inline void take_value(interpolating_state& k, double u, double fu)
 //     a part P leaves (x, P - d) removed on a higher value, or the other part on a lower one,
 //     with parts d and P - d, both at least delta, so that the next step removes at least
 //     delta either way. Two steps in a row remove at least delta (the smaller delta of the
-//     two).
+//     two). Each of those distances is formed in rounded arithmetic, which can take up to a
+//     quarter of delta off it (at most three roundings of half a unit of M each, and delta is
+//     at least four units of M): read "at least 3 delta / 4" for "at least delta" throughout.
+//     The counts in 5 hold all the same: 3 delta / 4 is still at least two spacings, and
+//     3 T / 16 still takes the 1.31 T of 5 below T within two pairs of steps.
 //  1. Golden steps in exact arithmetic: j >= 1 golden steps in a row leave W_j <= g^(j-1) W_0.
 //     A lower value leaves the golden configuration (parts c S, g S; W = S), from which each
 //     golden step is golden section's own, multiplying W by g whatever the comparison. A
