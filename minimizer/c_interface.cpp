@@ -42,9 +42,16 @@ options options_from(const golden_min_options* settings)
 
 golden_min_result result_from(const result& r)
 {
-    return {r.x,          r.lower,       r.upper,      r.best_x,
-            r.best_value, r.evaluations, r.iterations, static_cast<golden_min_ending>(r.how),
-            0.0,          {0.0, 0.0}};
+    golden_min_result c{};  // stop_code and the reserved space 0: only the checked searches stop
+    c.x = r.x;
+    c.lower = r.lower;
+    c.upper = r.upper;
+    c.best_x = r.best_x;
+    c.best_value = r.best_value;
+    c.evaluations = r.evaluations;
+    c.iterations = r.iterations;
+    c.how = static_cast<golden_min_ending>(r.how);
+    return c;
 }
 
 static_assert(sizeof(golden_min::search) <= sizeof(golden_min_search) &&
