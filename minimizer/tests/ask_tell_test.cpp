@@ -121,6 +121,52 @@ TEST(AskTell, InvalidOptionsAskForNothing)
     EXPECT_TRUE(std::isnan(r.x));
 }
 
+// Invalid options ask for nothing with either method: the interpolating method's search, which
+// would ask for its first point at once, is never begun. Through the C interface's checked
+// search the objective is never called.
+TEST(AskTell, InvalidOptionsAskForNothingWithEitherMethod)
+{
+    struct invalid_options_case {
+        const char* name;
+        options settings;
+    };
+    const invalid_options_case cases[] = {
+        {"negative_absolute", options{-1e-9, 0.0, 0}}, {"nan_absolute", options{nan, 0.0, 0}},
+        {"negative_relative", options{2e-8, -1.0, 0}}, {"nan_relative", options{2e-8, nan, 0}},
+        {"one_evaluation", options{2e-8, 0.0, 1}},     {"negative_limit", options{2e-8, 0.0, -1}}};
+    for (const golden_min::method m :
+         {golden_min::method::golden_section, golden_min::method::interpolating}) {
+        for (const invalid_options_case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (m == golden_min::method::golden_section
+                                                    ? ", golden section"
+                                                    : ", interpolating"));
+            const options o = with_method(c.settings, m);
+            golden_min::ask_tell s(0.0, 1.0, o);
+            EXPECT_TRUE(s.ended());
+            EXPECT_TRUE(std::isnan(s.ask()));
+            EXPECT_FALSE(s.tell(1.0));
+            const result r = s.outcome();
+            EXPECT_EQ(r.how, ending::invalid_options);
+            EXPECT_EQ(r.evaluations, 0);
+            EXPECT_EQ(r.iterations, 0);
+            for (const double field : {r.x, r.lower, r.upper, r.best_x, r.best_value}) {
+                EXPECT_TRUE(std::isnan(field));
+            }
+
+            int calls = -1;
+            const c_client_result from_c = c_steps_checked_cosine_with(
+                0.0, 1.0,
+                c_steps_settings{o.absolute_tolerance, o.relative_tolerance, o.max_evaluations,
+                                 static_cast<int>(m)},
+                0, 1, &calls);
+            EXPECT_EQ(calls, 0);
+            EXPECT_EQ(from_c.how, static_cast<int>(ending::invalid_options));
+            EXPECT_EQ(from_c.evaluations, 0);
+            EXPECT_TRUE(std::isnan(from_c.x));
+        }
+    }
+}
+
 // Told out of turn, the search changes nothing and says so; it then goes on as minimize does.
 TEST(AskTell, TellingOutOfTurnChangesNothing)
 {
@@ -245,6 +291,62 @@ TEST(MinimizeMany, GivesEachProblemItsSingleSearchsResult)
     }
 }
 
+// The plain-function form of minimize_many hands the objective its context unchanged on every
+// round: here the problems' minimizers, which the objective cannot do without. Each result is the
+// single search's on that problem's own objective, bit for bit.
+struct centred_problems {
+    const double* centres;
+    int rounds;
+    bool other_context_seen;
+};
+
+centred_problems* the_problems = nullptr;  // the context the test passes, to check it against
+
+void distances_to_the_centres(const std::size_t* indices, const double* points, double* values,
+                              std::size_t count, void* context)
+{
+    auto* problems = static_cast<centred_problems*>(context);
+    if (problems != the_problems) {
+        the_problems->other_context_seen = true;
+        return;  // the values stay 0, and the results show it
+    }
+    ++problems->rounds;
+    for (std::size_t j = 0; j < count; ++j) {
+        values[j] = std::fabs(points[j] - problems->centres[indices[j]]);
+    }
+}
+
+TEST(MinimizeMany, PlainFunctionGetsItsContext)
+{
+    const std::vector<double> lower{0.0, -1e20, 1e9, -3.0, 2.0, 0.5, -0x1.0000000000009p+26};
+    const std::vector<double> upper{6.28, 1e20, 1000000010.0,          3.0,
+                                    2.0,  4.0,  -0x1.ffffffffffffep+25};
+    const std::vector<double> centres{
+        1.5, -7e19, 1e9 + 3.3, 0.3, 2.0, 0.75, -0x1.0000000000002p+26};
+    for (const options o :
+         {defaults, options{0.0, 0.0, 0}, options{2e-8, 0.0, 17},
+          with_method(defaults, golden_min::method::interpolating),
+          with_method(options{0.0, 1e-12, 0}, golden_min::method::interpolating)}) {
+        centred_problems problems{centres.data(), 0, false};
+        the_problems = &problems;
+        std::vector<result> results(lower.size());
+        golden_min::minimize_many(lower.size(), lower.data(), upper.data(),
+                                  distances_to_the_centres, &problems, results.data(), o);
+        the_problems = nullptr;
+        EXPECT_FALSE(problems.other_context_seen);
+        int most_evaluations = 0;
+        for (std::size_t i = 0; i < lower.size(); ++i) {
+            const double p = centres[i];
+            const result single = golden_min::minimize(
+                lower[i], upper[i], [p](double x) { return std::fabs(x - p); }, o);
+            EXPECT_EQ(bits_of_result(results[i]), bits_of_result(single)) << "problem " << i;
+            EXPECT_GT(single.evaluations, 0) << "problem " << i;
+            most_evaluations = std::max(most_evaluations, single.evaluations);
+        }
+        EXPECT_EQ(problems.rounds, most_evaluations);
+    }
+}
+
 // Invalid options, for either method, and no problems at all: the objective is never called;
 // with no problems, no result is written either.
 TEST(MinimizeMany, InvalidOptionsOrNoProblemsCallNothing)
@@ -333,6 +435,49 @@ TEST(FromC, CheckedObjectiveStopsTheSearchWhereItSays)
         EXPECT_EQ(bits_of(r.x), bits_of(limited.x));
         EXPECT_EQ(bits_of(r.best_x), bits_of(limited.best_x));
         EXPECT_EQ(r.iterations, limited.iterations);
+    }
+}
+
+// Any code but 0 stops the search, negative ones too, with either method, and the objective is
+// not called again. The result is that of the steps whose values were all in, with the code in
+// stop_code: before the first step (golden section's two first values, the interpolating
+// method's first) nothing evaluated, x and the best point NaN and the bracket the ends given;
+// after it, golden_min::search's outcome after as many evaluations.
+TEST(FromC, CheckedObjectiveStopsOnAnyCodeButZero)
+{
+    for (const int m : {0, 1}) {
+        const options o = with_method(defaults, static_cast<golden_min::method>(m));
+        const int first_values = m == 0 ? 2 : 1;
+        for (const int code :
+             {1, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+            for (const int stop_at : {1, 2, 3, 7}) {
+                SCOPED_TRACE(testing::Message() << "method " << m << ", code " << code
+                                                << ", stopped at call " << stop_at);
+                int calls = 0;
+                const c_client_result r = c_steps_checked_cosine_with(
+                    0.0, 6.28, c_steps_settings{2e-8, 0.0, 0, m}, stop_at, code, &calls);
+                EXPECT_EQ(calls, stop_at);  // and not one more
+                EXPECT_EQ(r.how, static_cast<int>(ending::stopped));
+                EXPECT_EQ(r.stop_code, static_cast<double>(code));
+                if (stop_at <= first_values) {
+                    EXPECT_EQ(r.evaluations, 0);
+                    EXPECT_EQ(r.iterations, 0);
+                    EXPECT_TRUE(std::isnan(r.x));
+                    EXPECT_TRUE(std::isnan(r.best_x));
+                    EXPECT_TRUE(std::isnan(r.best_value));
+                    EXPECT_EQ(r.lower, 0.0);
+                    EXPECT_EQ(r.upper, 6.28);
+                    continue;
+                }
+                golden_min::search steps(0.0, 6.28, cosine, o);
+                while (steps.evaluations() < stop_at - 1 && steps.step()) {
+                }
+                result expected = steps.outcome();
+                ASSERT_EQ(expected.evaluations, stop_at - 1);
+                expected.how = ending::stopped;
+                EXPECT_EQ(bits_of_result(r), bits_of_result(expected));
+            }
+        }
     }
 }
 

@@ -23,6 +23,7 @@ c_client_result c_client_from(golden_min_result r)
     out.evaluations = r.evaluations;
     out.iterations = r.iterations;
     out.how = (int)r.how;
+    out.stop_code = r.stop_code;
     return out;
 }
 

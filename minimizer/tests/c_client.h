@@ -13,6 +13,7 @@ extern "C" {
 typedef struct c_client_result { /* NOLINT(modernize-use-using): C */
     double x, lower, upper, best_x, best_value;
     int evaluations, iterations, how;
+    double stop_code;
 } c_client_result;
 
 /* A golden_min_result in those types. */

@@ -53,13 +53,14 @@ c_client_result c_steps_ask_tell_cosine(double a, double b, double absolute_tole
 struct stopping {
     int calls;
     int stop_at;
+    int code;
 };
 
 static int stopping_cosine(double x, void* context, double* value)
 {
     struct stopping* s = (struct stopping*)context;
     if (++s->calls == s->stop_at) {
-        return 1;
+        return s->code;
     }
     *value = cos(x);
     return 0;
@@ -70,7 +71,76 @@ c_client_result c_steps_checked_cosine(double a, double b, int stop_at)
     struct stopping s;
     s.calls = 0;
     s.stop_at = stop_at;
+    s.code = 1;
     return c_client_from(golden_min_minimize_checked(a, b, stopping_cosine, &s, 0));
+}
+
+static golden_min_options options_from_settings(c_steps_settings settings)
+{
+    golden_min_options options = golden_min_default_options();
+    options.absolute_tolerance = settings.absolute_tolerance;
+    options.relative_tolerance = settings.relative_tolerance;
+    options.max_evaluations = settings.max_evaluations;
+    options.method = (enum golden_min_method)settings.method;
+    return options;
+}
+
+c_client_result c_steps_checked_cosine_with(double a, double b, c_steps_settings settings,
+                                            int stop_at, int code, int* calls)
+{
+    const golden_min_options options = options_from_settings(settings);
+    struct stopping s;
+    c_client_result out;
+    s.calls = 0;
+    s.stop_at = stop_at;
+    s.code = code;
+    out = c_client_from(golden_min_minimize_checked(a, b, stopping_cosine, &s, &options));
+    *calls = s.calls;
+    return out;
+}
+
+static double counted_cosine(double x, void* context)
+{
+    ++*(int*)context;
+    return cos(x);
+}
+
+static int never_stopping_cosine(double x, void* context, double* value)
+{
+    ++*(int*)context;
+    *value = cos(x);
+    return 0;
+}
+
+void c_steps_with_reserved(int method, int index, double value, c_client_result results[4],
+                           int calls[4])
+{
+    golden_min_options options = options_of(2e-8, method);
+    golden_min_search search;
+    golden_min_ask_tell asking;
+    options.reserved[index] = value;
+
+    calls[0] = 0;
+    results[0] = c_client_from(golden_min_minimize(0.0, 6.28, counted_cosine, &calls[0], &options));
+
+    calls[1] = 0;
+    results[1] = c_client_from(
+        golden_min_minimize_checked(0.0, 6.28, never_stopping_cosine, &calls[1], &options));
+
+    calls[2] = 0;
+    golden_min_search_start(&search, 0.0, 6.28, counted_cosine, &calls[2], &options);
+    while (golden_min_search_step(&search)) {
+    }
+    results[2] = c_client_from(golden_min_search_outcome(&search));
+
+    calls[3] = 0;
+    golden_min_ask_tell_start(&asking, 0.0, 6.28, &options);
+    while (!golden_min_ask_tell_ended(&asking)) {
+        const double x = golden_min_ask(&asking);
+        ++calls[3];
+        golden_min_tell(&asking, cos(x));
+    }
+    results[3] = c_client_from(golden_min_ask_tell_outcome(&asking));
 }
 
 /* By its bits: a build with -ffast-math takes isnan to be false. */

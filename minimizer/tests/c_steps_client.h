@@ -19,6 +19,23 @@ c_client_result c_steps_ask_tell_cosine(double a, double b, double absolute_tole
 /* The cosine on [a, b] through golden_min_minimize_checked, whose objective stops the search at
  * its call numbered stop_at (from 1; 0: never). */
 c_client_result c_steps_checked_cosine(double a, double b, int stop_at);
+/* The options that golden_min_default_options() leaves to be chosen; method 0 is golden
+ * section, 1 the interpolating method, and any other value is stored as it is. */
+typedef struct c_steps_settings { /* NOLINT(modernize-use-using): C */
+    double absolute_tolerance, relative_tolerance;
+    int max_evaluations, method;
+} c_steps_settings;
+/* The cosine on [a, b] through golden_min_minimize_checked with those options, whose objective
+ * returns code at its call numbered stop_at (from 1; 0: never) and 0 with the value before it;
+ * calls counts the objective's calls. */
+c_client_result c_steps_checked_cosine_with(double a, double b, c_steps_settings settings,
+                                            int stop_at, int code, int* calls);
+/* The cosine on [0, 6.28] with the given method and reserved[index] of the options set to value,
+ * by each of the C interface's searches: results[0] golden_min_minimize, [1]
+ * golden_min_minimize_checked, [2] golden_min_search stepped to its end, [3] golden_min_ask_tell
+ * told every point it asks for; calls[i] counts the values each search had. */
+void c_steps_with_reserved(int method, int index, double value, c_client_result results[4],
+                           int calls[4]);
 /* Whether golden_min_tell refuses a value told before any ask and after the end. */
 int c_steps_refuses_out_of_turn(void);
 

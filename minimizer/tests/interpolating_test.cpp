@@ -5,15 +5,18 @@
 #include "golden_section_min.h"
 
 #include "double_bits.h"
+#include "search_properties.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -199,5 +202,353 @@ TEST(InterpolatingSearch, ShowsNoBestPointWhereNothingWasEvaluated)
             << a << ", " << b;
     }
 }
+
+// Each new point lies at least delta = max(bound / 4, 2^-50 of the larger end) from the best
+// point and from both ends of the bracket before it, less its own rounding (at most a quarter of
+// delta; the least measured is 0.889 delta): on random V shapes, kinks and power laws placed
+// anywhere from 2^-30 to 2^30, with random tolerances.
+TEST(InterpolatingPoints, KeepThreeQuartersOfTheLeastDistance)
+{
+    std::uint64_t state = 20261226;
+    const auto next = [&state] {  // xorshift64*
+        state ^= state >> 12;
+        state ^= state << 25;
+        state ^= state >> 27;
+        return state * 0x2545f4914f6cdd1dULL;
+    };
+    const auto unit = [&next] { return static_cast<double>(next() >> 11) * 0x1p-53; };
+    double least = inf;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const double a = (2.0 * unit() - 1.0) * std::ldexp(1.0, static_cast<int>(next() % 60) - 30);
+        const double b = a + std::ldexp(unit() + 1e-3, static_cast<int>(next() % 60) - 40);
+        const double p = a + unit() * (b - a);
+        const int kind = static_cast<int>(next() % 3);
+        golden_min::options o;
+        o.method = golden_min::method::interpolating;
+        o.absolute_tolerance =
+            next() % 3 == 0 ? 0.0 : std::ldexp(1.0, static_cast<int>(next() % 60) - 60);
+        double last = nan;
+        const auto f = [&last, p, kind](double x) {
+            last = x;
+            const double d = x - p;
+            return kind == 0 ? d * d : kind == 1 ? (d < 0.0 ? -0.5 * d : 8.0 * d) : d * d * d * d;
+        };
+        golden_min::search s(a, b, f, o);
+        bool going = !s.ended();
+        while (going) {
+            const double lower = s.lower();
+            const double upper = s.upper();
+            const double x = s.x1();
+            const double m =
+                lower <= 0.0 && 0.0 <= upper ? 0.0 : std::fmin(std::fabs(lower), std::fabs(upper));
+            const double bound = o.absolute_tolerance + o.relative_tolerance * m;
+            const double larger = std::fmax(std::fabs(lower), std::fabs(upper));
+            const double delta = std::fmax(0.25 * bound, std::fmax(0x1p-50 * larger, DBL_TRUE_MIN));
+            const int before = s.evaluations();
+            going = s.step();
+            if (s.evaluations() == before) {
+                break;
+            }
+            const double nearest =
+                std::fmin(std::fabs(last - x), std::fmin(last - lower, upper - last));
+            ASSERT_GE(nearest, 0.75 * delta) << std::hexfloat << a << ", " << b << " at " << last;
+            least = std::fmin(least, nearest / delta);
+        }
+    }
+    EXPECT_LT(least, 0.9);  // the rounding is seen: the bound is not idle
+}
+
+// ---------------------------------------------------------------------------------------------
+// Equal ends: the first point is the end itself, and nothing is left to narrow.
+
+struct equal_ends_case {
+    const char* name;
+    double end;
+    double absolute;
+    ending how;  // a tolerance of 0 goes on past the width test, to the resolution limit
+};
+
+void PrintTo(const equal_ends_case& c, std::ostream* os) { *os << c.name; }
+
+class InterpolatingOnEqualEnds : public testing::TestWithParam<equal_ends_case> {};
+
+TEST_P(InterpolatingOnEqualEnds, EvaluatesTheEndOnce)
+{
+    const equal_ends_case& c = GetParam();
+    golden_min::options o;
+    o.method = golden_min::method::interpolating;
+    o.absolute_tolerance = c.absolute;
+    std::vector<double> points;
+    const auto f = [&points](double x) {
+        points.push_back(x);
+        return std::cos(x);
+    };
+    const golden_min::result r = golden_min::minimize(c.end, c.end, f, o);
+    EXPECT_EQ(bits_of(points), bits_of(std::vector<double>{c.end}));
+    EXPECT_EQ(r.evaluations, 1);
+    EXPECT_EQ(r.iterations, 0);
+    EXPECT_EQ(r.how, c.how);
+    for (const double at_the_end : {r.x, r.best_x, r.lower, r.upper}) {
+        EXPECT_EQ(bits_of(at_the_end), bits_of(c.end));
+    }
+    EXPECT_EQ(bits_of(r.best_value), bits_of(std::cos(c.end)));
+
+    golden_min::search steps(c.end, c.end, f, o);
+    EXPECT_FALSE(steps.step());
+    EXPECT_EQ(bits_of_result(steps.outcome()), bits_of_result(r));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InterpolatingOnEqualEnds,
+    testing::Values(equal_ends_case{"one", 1.0, 2e-8, ending::tolerance_reached},
+                    equal_ends_case{"one_tolerance_0", 1.0, 0.0, ending::resolution_limit},
+                    equal_ends_case{"minus_1e300", -1e300, 2e-8, ending::tolerance_reached},
+                    equal_ends_case{"largest", DBL_MAX, 2e-8, ending::tolerance_reached},
+                    equal_ends_case{"least_subnormal_tolerance_0", DBL_TRUE_MIN, 0.0,
+                                    ending::resolution_limit}),
+    [](const testing::TestParamInfo<equal_ends_case>& param) {
+        return std::string(param.param.name);
+    });
+
+// ---------------------------------------------------------------------------------------------
+// Where each point goes. The search is made by ask_tell, which shows the bracket and the best
+// point before each point it asks for: every point lies in [a, b], and from the second on at
+// least delta = max(bound / 4, 2^-50 of the larger end) from both ends of the bracket, and from
+// the best point but for the rounding of x + delta or x - delta (half a unit in the last place:
+// 2^-50 of the end is 4 to 8 units, not a whole number of them). The result must be minimize's,
+// bit for bit.
+
+double width_bound(double lower, double upper, const golden_min::options& o)
+{
+    if (o.relative_tolerance == 0.0 || (lower <= 0.0 && 0.0 <= upper)) {
+        return o.absolute_tolerance;
+    }
+    return o.absolute_tolerance +
+           o.relative_tolerance * std::fmin(std::fabs(lower), std::fabs(upper));
+}
+
+golden_min::result placed_search(double a, double b, const std::function<double(double)>& f,
+                                 const golden_min::options& o)
+{
+    golden_min::ask_tell s(a, b, o);
+    for (bool first = true; !s.ended(); first = false) {
+        const golden_min::result before = s.outcome();
+        const double u = s.ask();
+        EXPECT_TRUE(a <= u && u <= b) << std::hexfloat << u;
+        if (!first) {
+            const double larger_end = std::fmax(std::fabs(before.lower), std::fabs(before.upper));
+            const double delta = std::fmax(0.25 * width_bound(before.lower, before.upper, o),
+                                           std::fmax(larger_end * 0x1p-50, DBL_TRUE_MIN));
+            EXPECT_GE(u - before.lower, delta) << std::hexfloat << u << " " << before.lower;
+            EXPECT_GE(before.upper - u, delta) << std::hexfloat << u << " " << before.upper;
+            const double half_unit =
+                0.5 * std::ldexp(1.0, std::ilogb(std::fmax(std::fabs(u), std::fabs(before.x))) -
+                                          (DBL_MANT_DIG - 1));
+            EXPECT_GE(std::fabs(u - before.x) + half_unit, delta)
+                << std::hexfloat << u << " " << before.x;
+        }
+        s.tell(f(u));
+    }
+    const golden_min::result r = golden_min::minimize(a, b, f, o);
+    EXPECT_EQ(bits_of_result(s.outcome()), bits_of_result(r));
+    return r;
+}
+
+// Searches of a known minimizer, with the evaluations, the ending and the best point pinned.
+struct placed_case {
+    const char* name;
+    double a, b;
+    std::function<double(double)> f;
+    double absolute;
+    double minimizer;
+    int evaluations;
+    ending how;
+    double best_x;
+};
+
+void PrintTo(const placed_case& c, std::ostream* os) { *os << c.name; }
+
+// The minimizer lies in the final bracket, x is the best point, and a bracket that reached the
+// tolerance is narrower than it.
+void expect_found(const placed_case& c)
+{
+    golden_min::options o;
+    o.method = golden_min::method::interpolating;
+    o.absolute_tolerance = c.absolute;
+    const golden_min::result r = placed_search(c.a, c.b, c.f, o);
+    EXPECT_EQ(r.evaluations, c.evaluations);
+    EXPECT_EQ(r.how, c.how);
+    EXPECT_EQ(bits_of(r.best_x), bits_of(c.best_x)) << std::hexfloat << r.best_x;
+    EXPECT_EQ(bits_of(r.x), bits_of(r.best_x));
+    EXPECT_TRUE(r.lower <= c.minimizer && c.minimizer <= r.upper)
+        << std::hexfloat << r.lower << " " << r.upper;
+    EXPECT_TRUE(r.lower <= r.x && r.x <= r.upper);
+    if (r.how == ending::tolerance_reached) {
+        EXPECT_LT(r.upper - r.lower, c.absolute);
+    }
+}
+
+// f(t) = falling (t - c)^2 left of c and rising (t - c)^2 right of it: one side some 2^62 times
+// steeper than the other, in + - * alone, so that the values are the same on every target.
+std::function<double(double)> lopsided_parabola(double c, double falling, double rising)
+{
+    return [c, falling, rising](double t) {
+        const double d = t - c;
+        return t < c ? falling * (d * d) : rising * (d * d);
+    };
+}
+
+// The two lines' kink lies between x and its neighbour on the steep side in exact arithmetic, but
+// the rounded offset can land on that neighbour, or one unit beyond it; there the kink is no step,
+// and the parabola's stands. On these the offset comes to the neighbour's distance exactly at
+// some steps and passes it by one unit at another.
+class InterpolatingKinkOffset : public testing::TestWithParam<placed_case> {};
+
+TEST_P(InterpolatingKinkOffset, StaysBetweenXAndItsNeighbour) { expect_found(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InterpolatingKinkOffset,
+    testing::Values(placed_case{"steep_on_the_right", 0.0, 1.0,
+                                lopsided_parabola(0.42, 1.0, 0x1p66), 2e-8, 0.42, 28,
+                                ending::tolerance_reached, 0x1.ae147a4c4d22fp-2},
+                    placed_case{"steep_on_the_left", 0.0, 1.0, lopsided_parabola(0.52, 0x1p62, 1.0),
+                                2e-8, 0.52, 29, ending::tolerance_reached, 0x1.0a3d70ed91b91p-1}),
+    [](const testing::TestParamInfo<placed_case>& param) { return std::string(param.param.name); });
+
+// Far out, three points on one side of a V lie on a line to within rounding: the parabola
+// through them is so flat that the offset to its minimum overflows, and that step is dropped
+// for a golden one. Taken for a step, an infinite offset would become a closing point wherever
+// the bracket is within four tolerances wide; a tolerance of 1e303 on ends up to 1.7e308 brings
+// the flat parabolas there.
+class InterpolatingOverflowingParabola : public testing::TestWithParam<placed_case> {};
+
+TEST_P(InterpolatingOverflowingParabola, TakesAGoldenStepInstead) { expect_found(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InterpolatingOverflowingParabola,
+    testing::Values(
+        placed_case{"rising_from_1e300", 1e300, 1.7e308, v_shape{1e300, 1.0, 1.0}, 1e303, 1e300, 27,
+                    ending::tolerance_reached, 0x1.19aee7881ccacp+1005},
+        placed_case{"rising_from_1e300_finer", 1e300, 1.7e308, v_shape{1e300, 1.0, 1.0}, 1e302,
+                    1e300, 31, ending::tolerance_reached, 0x1.5745ddf68bffp+1002},
+        placed_case{"falling_to_minus_1e300", -1.7e308, -1e300, v_shape{-1e300, 1.0, 1.0}, 1e303,
+                    -1e300, 27, ending::tolerance_reached, -0x1.19aee7881ccacp+1005}),
+    [](const testing::TestParamInfo<placed_case>& param) { return std::string(param.param.name); });
+
+// On the widest intervals the first points lie far out, where a V with steep sides overflows to
+// +infinity: two such values tie, and the tie counts as a higher value, which cuts the bracket
+// at the new point and keeps x. Where a finite value is found after that, the bracket holds
+// the minimizer, as for any other values.
+class InterpolatingInfiniteTies : public testing::TestWithParam<placed_case> {};
+
+TEST_P(InterpolatingInfiniteTies, KeepTheMinimizerOnceAValueIsFinite)
+{
+    const placed_case& c = GetParam();
+    expect_found(c);
+    // At least one value of +infinity came where the best value was +infinity too.
+    int ties = 0;
+    double best = nan;
+    golden_min::options o;
+    o.method = golden_min::method::interpolating;
+    golden_min::minimize(
+        c.a, c.b,
+        [&c, &ties, &best](double x) {
+            const double value = c.f(x);
+            ties += value == inf && best == inf ? 1 : 0;
+            best = std::isnan(best) || value < best ? value : best;
+            return value;
+        },
+        o);
+    EXPECT_GE(ties, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InterpolatingInfiniteTies,
+    testing::Values(
+        placed_case{"steeper_lopsided_v_at_minus_8e307", -DBL_MAX, DBL_MAX,
+                    v_shape{-8e307, 4.0, 12.0}, 2e-8, -8e307, 15, ending::resolution_limit,
+                    -0x1.c7b1f3cac7433p+1022},
+        placed_case{"v_at_minus_1_7e308", -DBL_MAX, DBL_MAX, v_shape{-1.7e308, 2.0, 2.0}, 2e-8,
+                    -1.7e308, 14, ending::resolution_limit, -0x1.e42d130773b76p+1023},
+        placed_case{"lopsided_v_at_minus_8e307", -DBL_MAX, DBL_MAX, v_shape{-8e307, 2.0, 6.0}, 2e-8,
+                    -8e307, 12, ending::resolution_limit, -0x1.c7b1f3cac7433p+1022},
+        placed_case{"lopsided_v_at_1e307", -DBL_MAX, DBL_MAX, v_shape{1e307, 4.0, 12.0}, 2e-8,
+                    1e307, 11, ending::resolution_limit, 0x1.c7b1f3cac7433p+1019},
+        placed_case{"v_at_0_3_from_0", 0.0, DBL_MAX, v_shape{0.3, 4.0, 4.0}, 2e-8, 0.3, 1484,
+                    ending::tolerance_reached, 0x1.3333333333333p-2},
+        placed_case{"lopsided_v_at_1e200_from_0", 0.0, DBL_MAX, v_shape{1e200, 1.0, 3.0}, 2e-8,
+                    1e200, 524, ending::resolution_limit, 0x1.4e718d7d7625ap+664},
+        placed_case{"v_at_minus_1_7e308_to_0", -DBL_MAX, 0.0, v_shape{-1.7e308, 4.0, 4.0}, 2e-8,
+                    -1.7e308, 12, ending::resolution_limit, -0x1.e42d130773b76p+1023}),
+    [](const testing::TestParamInfo<placed_case>& param) { return std::string(param.param.name); });
+
+// x * x overflows everywhere but within 1.3e154 of 0, which no point of the widest interval
+// comes near before the values stop telling points apart: every value is +infinity. The points
+// stay inside, and the first is the best.
+TEST(InterpolatingInfiniteTies, WhereNoValueIsFiniteThePointsStayInside)
+{
+    golden_min::options o;
+    o.method = golden_min::method::interpolating;
+    const golden_min::result r = placed_search(
+        -DBL_MAX, DBL_MAX, [](double x) { return x * x; }, o);
+    EXPECT_EQ(r.evaluations, 4);
+    EXPECT_EQ(bits_of(r.best_x), bits_of(-0x1.e3779b97f4a8p+1021));  // a + c (b - a)
+    EXPECT_EQ(r.best_value, inf);
+}
+
+// A value of -infinity is lower than any other, and -infinity against -infinity counts as a
+// higher value: the first such point stays the best, and the bracket closes around it.
+struct minus_infinity_case {
+    const char* name;
+    double from, to;  // -infinity on [from, to], (x - 0.3)^2 elsewhere, on [0, 1]
+    double absolute;
+    int evaluations;
+    ending how;
+    double best_x;
+};
+
+void PrintTo(const minus_infinity_case& c, std::ostream* os) { *os << c.name; }
+
+class InterpolatingMinusInfinity : public testing::TestWithParam<minus_infinity_case> {};
+
+TEST_P(InterpolatingMinusInfinity, IsTheBestPointAndTheBracketClosesAroundIt)
+{
+    const minus_infinity_case& c = GetParam();
+    golden_min::options o;
+    o.method = golden_min::method::interpolating;
+    o.absolute_tolerance = c.absolute;
+    const golden_min::result r = placed_search(
+        0.0, 1.0,
+        [&c](double x) { return c.from <= x && x <= c.to ? -inf : (x - 0.3) * (x - 0.3); }, o);
+    EXPECT_EQ(r.evaluations, c.evaluations);
+    EXPECT_EQ(r.how, c.how);
+    EXPECT_EQ(bits_of(r.best_x), bits_of(c.best_x)) << std::hexfloat << r.best_x;
+    EXPECT_EQ(r.best_value, -inf);
+    EXPECT_TRUE(c.from <= r.best_x && r.best_x <= c.to);
+    EXPECT_TRUE(r.lower <= r.best_x && r.best_x <= r.upper);
+    if (r.how == ending::tolerance_reached) {
+        EXPECT_LT(r.upper - r.lower, c.absolute);
+    } else {
+        EXPECT_LE(r.upper - r.lower, 0x1p-48);  // a few units in the last place of the point
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InterpolatingMinusInfinity,
+    testing::Values(minus_infinity_case{"at_the_first_point", first_point_on_unit,
+                                        first_point_on_unit, 2e-8, 38, ending::tolerance_reached,
+                                        first_point_on_unit},
+                    minus_infinity_case{"at_the_first_point_tolerance_0", first_point_on_unit,
+                                        first_point_on_unit, 0.0, 73, ending::resolution_limit,
+                                        first_point_on_unit},
+                    minus_infinity_case{"narrow_band", 0.3, 0.3 + 1e-7, 2e-8, 37,
+                                        ending::tolerance_reached, 0.3},
+                    minus_infinity_case{"narrow_band_coarse_tolerance", 0.3, 0.3 + 1e-7, 1e-3, 15,
+                                        ending::tolerance_reached, 0.3},
+                    minus_infinity_case{"narrow_band_tolerance_0", 0.3, 0.3 + 1e-7, 0.0, 72,
+                                        ending::resolution_limit, 0.3}),
+    [](const testing::TestParamInfo<minus_infinity_case>& param) {
+        return std::string(param.param.name);
+    });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "golden_section_min.h"
 
 #include "c_client.h"
+#include "c_steps_client.h"
 #include "double_bits.h"
 #include "search_properties.h"
 
@@ -357,6 +358,106 @@ INSTANTIATE_TEST_SUITE_P(Table, InvalidOptions,
                                          invalid_case{"one_evaluation", {2e-8, 0.0, 1}},
                                          invalid_case{"negative_limit", {2e-8, 0.0, -5}}),
                          name_of<invalid_case>);
+
+// ---------------------------------------------------------------------------------------------
+// Reserved space: any value but 0 in any of its four doubles asks for an option this version
+// does not have, and makes the options invalid for every search, in C++ and in C.
+
+// How a search ended, and how many values it had.
+struct searched {
+    ending how;
+    int values;
+};
+
+// The cosine on [0, 6.28] by each of the C++ searches: minimize, search stepped to its end,
+// ask_tell told every point it asks for, and minimize_many with one problem.
+std::vector<searched> every_search(const options& o)
+{
+    std::vector<searched> out;
+    int calls = 0;
+    const auto counted = [&calls](double x) {
+        ++calls;
+        return std::cos(x);
+    };
+    out.push_back({golden_min::minimize(0.0, 6.28, counted, o).how, calls});
+
+    calls = 0;
+    golden_min::search steps(0.0, 6.28, counted, o);
+    while (steps.step()) {
+    }
+    out.push_back({steps.outcome().how, calls});
+
+    golden_min::ask_tell asking(0.0, 6.28, o);
+    int told = 0;
+    while (!asking.ended()) {
+        told += asking.tell(std::cos(asking.ask())) ? 1 : 0;
+    }
+    out.push_back({asking.outcome().how, told});
+
+    const double lower = 0.0;
+    const double upper = 6.28;
+    result many{};
+    int values = 0;
+    golden_min::minimize_many(
+        1, &lower, &upper,
+        [&values](const std::size_t*, const double* points, double* v, std::size_t count) {
+            for (std::size_t j = 0; j < count; ++j) {
+                v[j] = std::cos(points[j]);
+            }
+            values += static_cast<int>(count);
+        },
+        &many, o);
+    out.push_back({many.how, values});
+    return out;
+}
+
+TEST(ReservedSpace, AnyValueButZeroMakesTheOptionsInvalid)
+{
+    const double not_zero[] = {1.0, -1.0, nan, DBL_TRUE_MIN, -DBL_TRUE_MIN, inf, -inf, DBL_MAX};
+    for (const golden_min::method m :
+         {golden_min::method::golden_section, golden_min::method::interpolating}) {
+        for (int index = 0; index < 4; ++index) {
+            for (const double value : not_zero) {
+                SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(m) << ", reserved["
+                                                << index << "] = " << value);
+                options o;
+                o.method = m;
+                o.reserved[index] = value;
+                for (const searched& r : every_search(o)) {
+                    EXPECT_EQ(r.how, ending::invalid_options);
+                    EXPECT_EQ(r.values, 0);
+                }
+                c_client_result from_c[4];
+                int calls[4];
+                c_steps_with_reserved(static_cast<int>(m), index, value, from_c, calls);
+                for (int i = 0; i < 4; ++i) {
+                    EXPECT_EQ(from_c[i].how, static_cast<int>(ending::invalid_options)) << i;
+                    EXPECT_EQ(from_c[i].evaluations, 0) << i;
+                    EXPECT_EQ(calls[i], 0) << i;
+                    EXPECT_TRUE(std::isnan(from_c[i].x)) << i;
+                }
+            }
+            // Left 0, the same searches run to the end.
+            SCOPED_TRACE(testing::Message()
+                         << "method " << static_cast<int>(m) << ", reserved[" << index << "] = 0");
+            options o;
+            o.method = m;
+            o.reserved[index] = 0.0;
+            for (const searched& r : every_search(o)) {
+                EXPECT_EQ(r.how, ending::tolerance_reached);
+                EXPECT_GT(r.values, 2);
+            }
+            c_client_result from_c[4];
+            int calls[4];
+            c_steps_with_reserved(static_cast<int>(m), index, 0.0, from_c, calls);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(from_c[i].how, static_cast<int>(ending::tolerance_reached)) << i;
+                EXPECT_EQ(calls[i], from_c[i].evaluations) << i;
+                EXPECT_GT(calls[i], 2) << i;
+            }
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // One step at a time, and the C interface.
