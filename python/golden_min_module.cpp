@@ -20,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -183,14 +184,47 @@ py::dict to_dict(const golden_min::result& r, std::optional<double> fun, int nfe
     return d;
 }
 
+// -- one call at a time --------------------------------------------------------------------
+
+// A Search or an AskTell takes one call at a time. A call runs Python code (the objective, the
+// conversion of a value told), which may call the same object again, or let another thread run
+// that does; the library's state, and the objective's binding, belong to the call under way.
+// The flag is tested and set with the GIL held, so no two threads find it clear; the call that
+// finds it set raises RuntimeError having changed nothing. Reading (the fields, outcome()) takes
+// no turn: it runs no Python code before it has copied what it shows, the search as of its last
+// complete step.
+class one_call_at_a_time {
+public:
+    one_call_at_a_time(bool& busy, const char* type) : busy_(busy)
+    {
+        if (busy_) {
+            throw std::runtime_error(
+                std::string("this ") + type +
+                " is already in a call: it was called again (by the code "
+                "that call runs, or another thread) before that call was over");
+        }
+        busy_ = true;
+    }
+    ~one_call_at_a_time() { busy_ = false; }
+    one_call_at_a_time(const one_call_at_a_time&) = delete;
+    one_call_at_a_time& operator=(const one_call_at_a_time&) = delete;
+    one_call_at_a_time(one_call_at_a_time&&) = delete;
+    one_call_at_a_time& operator=(one_call_at_a_time&&) = delete;
+
+private:
+    bool& busy_;
+};
+
 // -- one objective, called as fun(x, *args) ------------------------------------------------
 
 class scalar_objective {
 public:
     // The callable and the arguments are borrowed: the caller holds them while the search runs.
-    void bind(PyObject* fun, PyObject* args)
+    // Each evaluation is noted in recent, which the caller holds as well.
+    void bind(PyObject* fun, PyObject* args, recent_values& recent)
     {
         fun_ = fun;
+        recent_ = &recent;
         const Py_ssize_t n = PyTuple_GET_SIZE(args);
         arguments_.assign(static_cast<std::size_t>(n) + 1, nullptr);
         for (Py_ssize_t i = 0; i < n; ++i) {
@@ -200,12 +234,13 @@ public:
     void unbind()
     {
         fun_ = nullptr;
+        recent_ = nullptr;
         arguments_.clear();
     }
 
     double operator()(double x)
     {
-        if (fun_ == nullptr) {
+        if (fun_ == nullptr || recent_ == nullptr) {
             throw py::value_error("the search's objective is gone");
         }
         PyObject* point = PyFloat_FromDouble(x);
@@ -220,25 +255,25 @@ public:
             throw py::error_already_set();
         }
         const double v = to_double(value, "objective");
-        recent_.add(x, v);
+        recent_->add(x, v);
         check_signals();
         return v;
     }
 
-    [[nodiscard]] const recent_values& recent() const { return recent_; }
-
 private:
     PyObject* fun_ = nullptr;
     std::vector<PyObject*> arguments_;
-    recent_values recent_;
+    recent_values* recent_ = nullptr;
 };
 
 // Binds the objective for the length of one call into the library.
 class bound_objective {
 public:
-    bound_objective(scalar_objective& f, const py::object& fun, const py::tuple& args) : f_(f)
+    bound_objective(scalar_objective& f, const py::object& fun, const py::tuple& args,
+                    recent_values& recent)
+        : f_(f)
     {
-        f_.bind(fun.ptr(), args.ptr());
+        f_.bind(fun.ptr(), args.ptr(), recent);
     }
     ~bound_objective() { f_.unbind(); }
     bound_objective(const bound_objective&) = delete;
@@ -261,12 +296,13 @@ py::dict minimize(const py::object& fun, double a, double b, const py::tuple& ar
                   double xrtol, int maxfev, int method)
 {
     scalar_objective f;
-    const bound_objective bound(f, fun, args);
+    recent_values recent;
+    const bound_objective bound(f, fun, args, recent);
     const golden_min::result r =
         golden_min::minimize(a, b, f, make_options(xatol, xrtol, maxfev, method));
     check_valid(r);
     // fun is f(x): the value already had where x was evaluated, one call more where not.
-    std::optional<double> at_x = f.recent().at(r.x, r);
+    std::optional<double> at_x = recent.at(r.x, r);
     int nfev = r.evaluations;
     if (!at_x) {
         at_x = f(r.x);
@@ -278,7 +314,9 @@ py::dict minimize(const py::object& fun, double a, double b, const py::tuple& ar
 // -- step by step --------------------------------------------------------------------------
 
 // golden_min::search, for an objective that the Python side passes in with every call: this
-// object holds no reference to Python objects, so it can be part of no reference cycle.
+// object holds no reference to Python objects, so it can be part of no reference cycle. A step
+// notes its evaluations in a copy of the recent ones, which becomes theirs when the library's
+// step does: a step that fails leaves both as they were.
 class python_search {
 public:
     python_search(double a, double b, const py::object& fun, const py::tuple& args, double xatol,
@@ -289,8 +327,12 @@ public:
 
     bool step(const py::object& fun, const py::tuple& args)
     {
-        const bound_objective bound(objective_, fun, args);
-        return search_.step();
+        const one_call_at_a_time turn(busy_, "Search");
+        recent_values recent = recent_;
+        const bound_objective bound(objective_, fun, args, recent);
+        const bool going_on = search_.step();
+        recent_ = recent;
+        return going_on;
     }
 
     [[nodiscard]] const golden_min::search& state() const { return search_; }
@@ -298,14 +340,14 @@ public:
     [[nodiscard]] py::dict outcome() const
     {
         const golden_min::result r = search_.outcome();
-        return to_dict(r, objective_.recent().at(r.x, r), r.evaluations);
+        return to_dict(r, recent_.at(r.x, r), r.evaluations);
     }
 
 private:
     golden_min::search start(double a, double b, const py::object& fun, const py::tuple& args,
                              const golden_min::options& settings)
     {
-        const bound_objective bound(objective_, fun, args);
+        const bound_objective bound(objective_, fun, args, recent_);
         golden_min::search s(a, b, objective_, settings);
         if (s.outcome().how == golden_min::ending::invalid_options) {
             throw py::value_error("invalid options");
@@ -314,7 +356,9 @@ private:
     }
 
     scalar_objective objective_;  // before search_, which refers to it
+    recent_values recent_;        // before search_, whose first evaluations it notes
     golden_min::search search_;
+    bool busy_ = false;
 };
 
 // -- asking and telling --------------------------------------------------------------------
@@ -331,6 +375,7 @@ public:
 
     double ask()
     {
+        const one_call_at_a_time turn(busy_, "AskTell");
         asked_ = search_.ask();
         return asked_;
     }
@@ -338,6 +383,7 @@ public:
     // Out of turn (before ask(), twice for one, after the end) the search refuses the value.
     bool tell(const py::handle& value)
     {
+        const one_call_at_a_time turn(busy_, "AskTell");
         const double v = to_double(value.inc_ref().ptr(), "tell() was given a value that");
         const bool taken = search_.tell(v);
         if (taken) {
@@ -358,6 +404,7 @@ private:
     golden_min::ask_tell search_;
     recent_values recent_;
     double asked_ = std::numeric_limits<double>::quiet_NaN();
+    bool busy_ = false;
 };
 
 // -- many at once --------------------------------------------------------------------------

@@ -12,7 +12,8 @@ minimize_many(fun, lower, upper)     many searches at once over one vectorized f
 
 Every search finds a local minimum inside the bounds: for a function with a single minimum
 there, that minimum, within xatol + xrtol * min(|a|, |b|) (xrtol counts only where the
-bracket does not hold 0). The options, the same for all of them:
+bracket does not hold 0). The bounds must be finite numbers: an infinite or NaN bound raises
+ValueError, as in SciPy. The options, the same for all of them:
 
 method   "golden_section" (the default, the points and bits of C++'s golden_section_min) or
          "interpolating" (parabolic steps where they pay)
@@ -24,8 +25,20 @@ Results hold x (golden section: the midpoint of the final bracket, or its better
 the bracket stopped narrowing; interpolating: the best point evaluated), fun = f(x), nfev,
 nit, success, status, message, and this library's lower, upper (the final bracket), best_x,
 best_value (the lowest value evaluated, the first on a tie; NaN only if every value was),
-evaluations (the search's own count) and ending (its name: "tolerance_reached",
-"resolution_limit", "evaluation_limit" or "not_a_bracket").
+evaluations (the search's own count) and ending, the name of status (ENDINGS[status]):
+
+0 tolerance_reached  the bracket is narrower than the tolerance (success)
+1 resolution_limit   the bracket cannot narrow further, its ends a few units in the last place
+                     apart (success)
+2 evaluation_limit   the next iteration would have passed maxfev
+3 not_a_bracket      reversed bounds (a > b): no iteration
+4 invalid_options    (never in a result: invalid options raise ValueError)
+5 in_progress        Search.result() or AskTell.result() before the end
+6 stopped            (never in a result: only the C interface's objective can stop a search)
+7 nothing_found      every value was NaN or +infinity: no point was better than another
+8 flat_values        interpolating method: the values stopped telling points apart over the
+                     final bracket (success; where values overflowed or underflowed to equal
+                     values far from the minimum, the minimizer may lie outside it)
 
 fun is f(x). Where the search has evaluated x (the interpolating method always; golden section
 where it ended on an end), fun is that value and nfev == evaluations. Where it has not (golden
@@ -39,8 +52,15 @@ one; anything else (a bool, a str, None, a complex or a longer array) raises Typ
 exception raised by the objective goes on to the caller at once, unchanged, and the search
 keeps no reference to it or to the objective; so does a KeyboardInterrupt (Ctrl-C), which is
 checked after every evaluation.
+
+A Search or an AskTell takes one call at a time: Search.step(), AskTell.ask() or
+AskTell.tell() called while a step() or a tell() of the same object is under way (by the
+objective, or by another thread that the objective lets run) raises RuntimeError and changes
+nothing. Different searches may nest (an objective that runs a search of its own) and run in
+several threads at once.
 """
 
+import math
 import numbers
 import operator
 
@@ -50,20 +70,25 @@ from . import _core
 
 __all__ = ["AskTell", "ENDINGS", "METHODS", "MinimizeResult", "Search", "minimize_many",
            "minimize_scalar", "scipy_method"]
-__version__ = "2.1.1"
+__version__ = "2.2.0"
 
 METHODS = ("golden_section", "interpolating")
 ENDINGS = tuple(_core.ENDINGS)
 
 _MESSAGES = {
     "tolerance_reached": "the bracket is narrower than the tolerance",
-    "resolution_limit": "the bracket cannot narrow further (ends a few units in the last place"
-                        " apart, or an end infinite)",
+    "resolution_limit": "the bracket cannot narrow further: its ends a few units in the last"
+                        " place apart",
     "evaluation_limit": "the next iteration would have passed maxfev",
-    "not_a_bracket": "the bounds are no bracket (reversed, NaN, or the same infinity)",
+    "not_a_bracket": "the bounds are no bracket: the lower one is above the upper one",
+    "invalid_options": "the options are invalid",
     "in_progress": "the search has not ended",
+    "stopped": "the objective asked the search to stop",
+    "nothing_found": "no value was a number below +infinity: nothing was found",
+    "flat_values": "the values stopped telling points apart over the final bracket; where they"
+                   " overflowed or underflowed to equal values, the minimizer may lie outside it",
 }
-_SUCCESSFUL = ("tolerance_reached", "resolution_limit")
+_SUCCESSFUL = ("tolerance_reached", "resolution_limit", "flat_values")
 _INT_MAX = 2**31 - 1
 
 
@@ -74,8 +99,10 @@ class MinimizeResult(dict):
     x, fun, nfev, nit, success, status, message: SciPy's names. x is the library's answer,
     fun the value at x (see the package's documentation for when it costs a call), nfev the
     calls of the objective, nit the iterations, success whether the bracket narrowed to the
-    tolerance or as far as doubles allow, status the ending's number (0 tolerance_reached,
-    1 resolution_limit, 2 evaluation_limit, 3 not_a_bracket), message in words.
+    tolerance or as far as doubles or the values allow, status the ending's number
+    (0 tolerance_reached, 1 resolution_limit, 2 evaluation_limit, 3 not_a_bracket,
+    4 invalid_options, 5 in_progress, 6 stopped, 7 nothing_found, 8 flat_values; the package's
+    documentation tells what each means), message in words.
     lower, upper, best_x, best_value, evaluations, ending: the library's own.
     """
 
@@ -147,12 +174,15 @@ def _end(value):
 
 
 def _bounds(bounds):
-    """The two ends, as floats; ValueError unless bounds is a pair of real numbers."""
+    """The two ends, as floats; ValueError unless bounds is a pair of finite real numbers."""
     try:
         a, b = bounds
-        return _end(a), _end(b)
+        a, b = _end(a), _end(b)
     except (TypeError, ValueError, OverflowError):  # OverflowError: an int too large for a float
         raise ValueError(f"bounds must be two real numbers (a, b), not {bounds!r}") from None
+    if not (math.isfinite(a) and math.isfinite(b)):
+        raise ValueError(f"bounds must be finite numbers, not ({a!r}, {b!r})")
+    return a, b
 
 
 def _args(args):
@@ -182,20 +212,22 @@ def minimize_scalar(fun, bounds, args=(), method="golden_section", xatol=2e-8, x
 
     It finds a local minimum inside [a, b]: for a function with a single minimum there, that
     minimum. It never leaves [a, b], never hangs, and makes at most 7,880 evaluations for
-    xatol >= 2e-8 (17,844 for any options). Reversed or NaN bounds, or both the same infinity,
-    run no iteration, ending "not_a_bracket": golden section makes two evaluations, x the
-    midpoint; the interpolating method, which needs finite bounds, evaluates nothing there or
-    where a bound is infinite, and x is the midpoint.
+    xatol >= 2e-8 (17,844 for any options). a and b must be finite (ValueError otherwise).
+    Reversed bounds (a > b) run no iteration, ending "not_a_bracket": golden section makes two
+    evaluations, the interpolating method none; x is the midpoint.
 
     The result's x, lower, upper, best_x, best_value, evaluations, nit and ending are the bits
     of C++'s golden_min::minimize. fun is f(x): the value the search had where it evaluated x,
     otherwise one more call at x after the search (counted in nfev, not limited by maxfev).
-    success is True where the bracket narrowed to the tolerance (ending "tolerance_reached")
-    or as far as doubles allow ("resolution_limit").
+    success is True where the bracket narrowed to the tolerance (ending "tolerance_reached"),
+    as far as doubles allow ("resolution_limit") or as far as the values tell points apart
+    ("flat_values", the interpolating method; see its message); False where the search ran out
+    of evaluations ("evaluation_limit"), had reversed bounds ("not_a_bracket") or got no value
+    that was a number below +infinity ("nothing_found").
 
-    Errors: ValueError for bounds that are not two real numbers, for a negative or NaN xatol
-    or xrtol, a maxfev below 2, or an unknown method (each named); an exception raised by fun
-    (KeyboardInterrupt included) goes on unchanged, at once.
+    Errors: ValueError for bounds that are not two finite real numbers, for a negative or NaN
+    xatol or xrtol, a maxfev below 2, or an unknown method (each named); an exception raised
+    by fun (KeyboardInterrupt included) goes on unchanged, at once.
 
     >>> import math, golden_min
     >>> r = golden_min.minimize_scalar(math.cos, (0.0, 6.28))
@@ -243,6 +275,12 @@ class Search:
     evaluated, since result() calls nothing). Where fun raises, the exception goes on and the
     search is as it was before that step: stepping on makes the step again. Stepped to the
     end, it evaluates the points of minimize_scalar, and gives its result but for fun.
+
+    One step at a time: step() called while a step is under way, by fun itself or by another
+    thread while fun lets it run, raises RuntimeError and changes nothing. Where fun lets that
+    error go on, it is fun's exception like any other: the step under way raises it, the
+    search as it was before that step. The fields and result() may be read at any time, from
+    fun too: they show the search as of its last complete step.
     """
 
     __slots__ = ("_fun", "_args", "_search")
@@ -290,6 +328,10 @@ class AskTell:
     raises TypeError. ended, and result() (ending "in_progress" until the end; fun is None where x
     was not told). For the same values it asks for the points of minimize_scalar and gives its
     result, bit for bit, but for fun.
+
+    Turning a value into a float may run Python code (a NumPy scalar's own __float__), which
+    may call this search again, or let another thread run that does: ask() or tell() called
+    while a tell() is under way raises RuntimeError and changes nothing.
     """
 
     __slots__ = ("_search",)
@@ -337,10 +379,11 @@ def minimize_many(fun, lower, upper, args=(), method="golden_section", xatol=2e-
 
     lower, upper and each array in args are broadcast together (np.broadcast_arrays); each
     element is one problem, searched on [lower, upper] with the same options as
-    minimize_scalar. Each round calls fun(x, *args) once, for the problems still searching:
-    x is a 1-d float64 array of their points and each of args is cut to the same problems
-    (np.take with their indices, on the broadcast arrays flattened). fun must return an array
-    of x's shape (ValueError otherwise) of real numbers (TypeError otherwise).
+    minimize_scalar; every element of lower and upper must be finite (ValueError otherwise,
+    before any call of fun). Each round calls fun(x, *args) once, for the problems still
+    searching: x is a 1-d float64 array of their points and each of args is cut to the same
+    problems (np.take with their indices, on the broadcast arrays flattened). fun must return
+    an array of x's shape (ValueError otherwise) of real numbers (TypeError otherwise).
 
     Each problem's x, lower, upper, best_x, best_value, evaluations, nit and ending are the
     bits of minimize_scalar on that problem alone, and its fun is f(x) in the same way: one
@@ -362,7 +405,14 @@ def minimize_many(fun, lower, upper, args=(), method="golden_section", xatol=2e-
     for name, end in (("lower", arrays[0]), ("upper", arrays[1])):
         if end.dtype.kind not in "fiu":
             raise TypeError(f"{name} must hold real numbers, not dtype {end.dtype}")
-        ends.append(np.ascontiguousarray(end.ravel(), dtype=np.float64))
+        flat = np.ascontiguousarray(end.ravel(), dtype=np.float64)
+        not_finite = np.flatnonzero(~np.isfinite(flat))
+        if not_finite.size:
+            first = not_finite[0]
+            where = tuple(int(i) for i in np.unravel_index(first, shape))
+            raise ValueError(f"{name} must hold finite numbers, not {float(flat[first])!r}"
+                             + (f" (at {where} of the broadcast shape {shape})" if shape else ""))
+        ends.append(flat)
     flat_args = [a.ravel() for a in arrays[2:]]
 
     problems = ends[0].shape[0]
@@ -379,8 +429,7 @@ def minimize_many(fun, lower, upper, args=(), method="golden_section", xatol=2e-
     fields = _core.minimize_many(call, ends[0], ends[1], *options)
     status = fields["status"].reshape(shape)
     endings = np.asarray(ENDINGS)[status]
-    successful = (status == ENDINGS.index("tolerance_reached")) | (
-        status == ENDINGS.index("resolution_limit"))
+    successful = np.logical_or.reduce([status == ENDINGS.index(e) for e in _SUCCESSFUL])
     return MinimizeResult(
         x=fields["x"].reshape(shape), fun=fields["fun"].reshape(shape),
         nfev=fields["nfev"].reshape(shape), nit=fields["iterations"].reshape(shape),

@@ -18,6 +18,8 @@ class MinimizeResult(dict[str, Any]):
     nfev: Any
     nit: Any
     success: Any
+    # 0 tolerance_reached, 1 resolution_limit, 2 evaluation_limit, 3 not_a_bracket,
+    # 4 invalid_options, 5 in_progress, 6 stopped, 7 nothing_found, 8 flat_values: ENDINGS[status]
     status: Any
     message: str
     lower: Any

@@ -3,6 +3,7 @@
 the values an objective may return, and the options and bounds that are refused."""
 import math
 import re
+import struct
 
 import numpy as np
 import pytest
@@ -51,6 +52,26 @@ def test_fun_at_minus_zero_is_f_there_not_at_plus_zero():
     assert (r.fun, r.nfev) == (-1.0, 3) and math.copysign(1.0, f.points[-1]) == -1.0
 
 
+@pytest.mark.parametrize("method, evaluations, x", [("golden_section", 10, -0.0),
+                                                   ("interpolating", 1, 0.0)])
+def test_nfev_on_a_zero_width_bracket(method, evaluations, x):
+    # [-0, +0] at xatol=0 cannot narrow. Golden section's points are +0 until it finds the
+    # bracket stuck and evaluates both ends afresh: x is -0, the better, its 9th evaluation.
+    # The interpolating method evaluates +0 once, and x is that point. x was evaluated either
+    # way: fun costs no call, and nfev is the search's own count.
+    def sign(x):
+        return np.copysign(1.0, x)
+
+    f = Counted(sign)
+    r = golden_min.minimize_scalar(f, (-0.0, 0.0), xatol=0.0, method=method)
+    many = golden_min.minimize_many(sign, -0.0, 0.0, xatol=0.0, method=method)
+    for result in (r, many):
+        assert (result.ending, result.evaluations, result.nfev) == (
+            "resolution_limit", evaluations, evaluations)
+        assert struct.pack("<d", result.x) == struct.pack("<d", x) and result.fun == sign(x)
+    assert len(f.points) == evaluations
+
+
 @pytest.mark.parametrize("w, evaluations", [(1e15, 114), (1e20, 138), (1e100, 525)])
 def test_wide_intervals_around_zero(w, evaluations):
     r = golden_min.minimize_scalar(lambda x: abs(x - 0.3), (-w, w))
@@ -73,6 +94,61 @@ def test_args_are_passed_after_x():
 def test_options(options, ending, check):
     r = golden_min.minimize_scalar(lambda x: (x - 0.7) ** 2, (0.5, 1.0), **options)
     assert r.ending == ending and check(r)
+
+
+# What each ending means, in words; the ending's number is its place in ENDINGS.
+MESSAGES = {
+    "tolerance_reached": "narrower than the tolerance",
+    "resolution_limit": "cannot narrow further: its ends a few units in the last place apart",
+    "evaluation_limit": "maxfev",
+    "not_a_bracket": "the lower one is above the upper one",
+    "nothing_found": "no value was a number below +infinity",
+    "flat_values": "the values stopped telling points apart over the final bracket; where they"
+                   " overflowed or underflowed to equal values, the minimizer may lie outside it",
+}
+STATUS = {"tolerance_reached": 0, "resolution_limit": 1, "evaluation_limit": 2,
+          "not_a_bracket": 3, "in_progress": 5, "nothing_found": 7, "flat_values": 8}
+
+
+@pytest.mark.parametrize("f, bounds, options, ending, success", [
+    (math.cos, (0.0, 6.28), {}, "tolerance_reached", True),
+    (math.cos, (0.0, 6.28), {"method": "interpolating"}, "tolerance_reached", True),
+    (math.cos, (1e9, 1000000010.0), {}, "resolution_limit", True),
+    (math.cos, (1e9, 1000000010.0), {"method": "interpolating"}, "resolution_limit", True),
+    (math.cos, (0.0, 6.28), {"maxfev": 10}, "evaluation_limit", False),
+    (math.cos, (5.0, 1.0), {"method": "interpolating"}, "not_a_bracket", False),
+    (lambda x: math.nan, (0.0, 1.0), {}, "nothing_found", False),
+    (lambda x: math.inf, (0.0, 1.0), {}, "nothing_found", False),
+    (lambda x: math.nan if x < 0.5 else math.inf, (0.0, 1.0), {"method": "interpolating"},
+     "nothing_found", False),
+    (lambda x: 1.0, (0.0, 1.0), {"method": "interpolating"}, "flat_values", True),
+    # Values that underflowed to 0: flat, whatever the minimizer (1, here).
+    (lambda x: math.exp(-1000.0 - x), (0.0, 1.0), {"method": "interpolating"}, "flat_values",
+     True),
+], ids=lambda v: v if isinstance(v, str) else None)
+def test_endings(f, bounds, options, ending, success):
+    r = golden_min.minimize_scalar(f, bounds, **options)
+    many = golden_min.minimize_many(lambda x: np.array([f(p) for p in x]), *bounds, **options)
+    for result in (r, many):
+        assert (result.ending, result.status, result.success) == (ending, STATUS[ending], success)
+        assert golden_min.ENDINGS[result.status] == ending
+    assert MESSAGES[ending] in r.message
+
+
+def test_the_search_in_progress():
+    for search in (golden_min.Search(math.cos, (0.0, 6.28)), golden_min.AskTell((0.0, 6.28))):
+        r = search.result()
+        assert (r.ending, r.status, r.success, r.message) == (
+            "in_progress", STATUS["in_progress"], False, "the search has not ended")
+
+
+def test_every_ending_is_told_in_words_and_numbered_in_the_documentation():
+    documents = [" ".join(doc.split())
+                 for doc in (golden_min.__doc__, golden_min.MinimizeResult.__doc__)]
+    for status, ending in enumerate(golden_min.ENDINGS):
+        assert golden_min._MESSAGES[ending]
+        assert all(f"{status} {ending}" in d for d in documents), ending
+    assert len(golden_min.ENDINGS) == 9
 
 
 def test_reversed_ends_are_no_bracket():
@@ -145,6 +221,31 @@ def test_bounds_that_are_not_two_numbers(bounds):
                  lambda: golden_min.AskTell(bounds)):
         with pytest.raises(ValueError, match="bounds must be two real numbers"):
             call()
+
+
+@pytest.mark.parametrize("bounds", [(0.0, math.inf), (-math.inf, 0.0), (math.nan, 1.0),
+                                    (0.0, math.nan), (math.inf, math.inf), (-math.inf, math.inf),
+                                    (np.float64("-inf"), np.float32(1.0)), (1.0, -math.inf)],
+                         ids=repr)
+def test_bounds_must_be_finite(bounds):
+    f = Counted(math.cos)
+
+    def batch(x):
+        f.points.extend(x)
+        return np.cos(x)
+
+    a, b = bounds
+    for call in (lambda: golden_min.minimize_scalar(f, bounds),
+                 lambda: golden_min.scipy_method(f, bounds=bounds),
+                 lambda: golden_min.Search(f, bounds, method="interpolating"),
+                 lambda: golden_min.AskTell(bounds)):
+        with pytest.raises(ValueError, match=r"^bounds must be finite numbers, not \("):
+            call()
+    # minimize_many, for one such problem among others, or broadcast over all.
+    for lower, upper in ((a, b), ([0.0, a, 0.0], [1.0, b, 1.0]), ([[a], [0.0]], [b, 1.0])):
+        with pytest.raises(ValueError, match="(lower|upper) must hold finite numbers, not"):
+            golden_min.minimize_many(batch, lower, upper)
+    assert f.points == []
 
 
 def test_bounds_of_numpy_numbers_and_ints():

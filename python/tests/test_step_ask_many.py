@@ -134,3 +134,78 @@ def test_telling_out_of_turn_changes_nothing():
     assert search.tell(math.cos(x))
     assert not search.tell(math.cos(x))  # twice for one ask
     assert search.result().ending == "in_progress"
+
+
+@pytest.mark.parametrize("method, extra_calls", [("golden_section", [1, 0, 0, 1]),
+                                                 ("interpolating", [1, 0, 0, 0])])
+def test_fun_of_minimize_many_is_each_problems_own(method, extra_calls):
+    # Reversed bounds (2 > 1) end at the midpoint of the ends, unevaluated, and so does golden
+    # section on [0, 1]: their values come from one batch call more. The two stuck near 1e9 end
+    # at an end evaluated, the same x for both, told apart by c. Each fun is its problem's
+    # f(x), however the values of the call more are shared out.
+    c = np.array([1.0, 1.0, 2.0, 1.0])
+    r = golden_min.minimize_many(lambda x, c: np.cos(x) * c, [2, 1e9, 1e9, 0],
+                                 [1, 1e9 + 1e-6, 1e9 + 1e-6, 1], args=(c,), method=method)
+    assert list(r.ending) == ["not_a_bracket", "resolution_limit", "resolution_limit",
+                              "tolerance_reached"]
+    assert r.x[0] == 1.5 and r.x[1] == r.x[2]
+    assert list(r.fun) == list(np.cos(r.x) * c)
+    assert list(r.nfev - r.evaluations) == extra_calls
+
+
+def test_nfev_of_minimize_many_is_every_call_for_each_problem():
+    # A step function, on which golden section's counts are those of its width alone: on [0, 1]
+    # 37 iterations bring the width below 2e-8 (0.618**37 = 1.85e-8), on [0, 0.3] 35, on
+    # [0.3, 1] 37 and on [-1, 0.3] 38, after the two first evaluations; x, the midpoint, costs
+    # one call more. Near 1e9, where the doubles are 1.2e-7 apart, the bracket closes on one
+    # point, evaluated: x, with no call more (first, so that the calls more are not for the
+    # first problems).
+    lower = np.array([1e9, 0.0, 0.0, 0.3, -1.0])
+    upper = np.array([1e9 + 10, 1.0, 0.3, 1.0, 0.3])
+    calls = np.zeros(5, dtype=int)
+
+    def step(x, which):
+        np.add.at(calls, which, 1)
+        return (x > 0.3).astype(float)
+
+    r = golden_min.minimize_many(step, lower, upper, args=(np.arange(5),))
+    assert list(r.evaluations) == [42, 39, 37, 39, 40]
+    assert list(r.nfev) == list(calls) == [42, 40, 38, 40, 41]
+    assert r.lower[0] == r.upper[0] == r.x[0]
+
+
+@pytest.mark.parametrize("refused", [1, 2, 3])
+def test_fun_of_ask_tell_after_refused_tells(refused):
+    # Stuck near 1e9, golden section ends by evaluating both ends afresh; told 5 and 6 there,
+    # after a best value of about -1 elsewhere, x is the end told 5, not the best point: fun
+    # comes from the last two values told. Values refused after the end count for nothing.
+    bounds = (1e9, 1000000010.0)
+    asks = 48  # as for cos alone, since the values before the last two are the same
+    search = golden_min.AskTell(bounds)
+    asked = []
+    for k in range(asks):
+        asked.append(search.ask())
+        assert search.tell(math.cos(asked[-1]) if k < asks - 2 else 5.0 + (k - asks + 2))
+    r = search.result()
+    assert search.ended and r.ending == "resolution_limit"
+    assert (r.x, r.fun) == (asked[-2], 5.0) and r.best_x != r.x and r.best_value < 0
+    for _ in range(refused):
+        assert not search.tell(7.0)
+    assert search.result() == r
+
+
+def test_fun_of_ask_tell_before_its_first_values():
+    # Until the two first values are told (golden section), x is NaN and nothing is evaluated:
+    # fun is None, whatever was asked or told out of turn.
+    search = golden_min.AskTell((0.0, 1.0))
+    assert search.result().fun is None
+    assert not search.tell(2.0)  # before any ask
+    assert search.result().fun is None
+    x = search.ask()
+    assert search.result().fun is None
+    assert search.tell(math.cos(x)) and not search.tell(3.0)
+    r = search.result()
+    assert math.isnan(r.x) and r.evaluations == 0 and r.fun is None
+    assert search.tell(math.cos(search.ask()))
+    r = search.result()
+    assert r.evaluations == 2 and r.fun is None  # x, the midpoint, was not asked for
