@@ -179,6 +179,26 @@ TEST(Tolerance, RelativeEndsWideBracketsSooner)
 // While the bracket holds 0 the bound is the absolute part alone, even for an infinite relative
 // tolerance, whose product with 0 is NaN (which once ended every such search at once, holding
 // 0); as soon as the bracket leaves 0 the infinite bound ends it, and off zero it never begins.
+// An infinite absolute tolerance ends golden section at its first width test, after its two
+// first evaluations; on finite ends more than DBL_MAX apart that test comes two iterations later,
+// once the width is finite again (the interpolating method tests before each step: one).
+TEST(Tolerance, InfiniteAbsoluteEndsAtTheFirstWidthTest)
+{
+    options endless;
+    endless.absolute_tolerance = inf;
+    const auto v = [](double x) { return std::fabs(x - 0.3); };
+    const result narrow = golden_min::minimize(0.0, 1.0, v, endless);
+    EXPECT_EQ(narrow.how, ending::tolerance_reached);
+    EXPECT_EQ(narrow.evaluations, 2);
+    const result widest = golden_min::minimize(-DBL_MAX, DBL_MAX, v, endless);
+    EXPECT_EQ(widest.how, ending::tolerance_reached);
+    EXPECT_EQ(widest.evaluations, 4);
+    EXPECT_EQ(widest.iterations, 2);
+    EXPECT_TRUE(std::isfinite(widest.upper - widest.lower));
+    endless.method = golden_min::method::interpolating;
+    EXPECT_EQ(golden_min::minimize(-DBL_MAX, DBL_MAX, v, endless).evaluations, 1);
+}
+
 TEST(Tolerance, InfiniteRelativeNarrowsUntilTheBracketLeavesZero)
 {
     const auto v = [](double x) { return std::fabs(x - 0.3); };
