@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The Debian packages as a packager and a user meet them (run as root: it installs into the
-# system, then removes what it installed): makes the three packages with
-# packaging/make-debs.sh (which checks the library's symbols file), runs lintian on each, also
-# --pedantic (no error, no warning), installs them with dpkg -i, uses them from /usr (the
-# program, which has no rpath, the manual pages under each name, the pkg-config module's plain
-# /usr paths, find_package, pkg-config, C and C++ programs against the shared library, a static
-# C program through pkg-config --static), purges them and checks that nothing of them is left.
+# system, then removes what it installed): makes the four packages (golden-min, libgolden-min2,
+# libgolden-min-dev and python3-golden-min) with packaging/make-debs.sh (which checks the
+# library's symbols file), runs lintian on each, also --pedantic (no error, no warning), installs
+# them with dpkg -i, uses them from /usr (the program, which has no rpath, the manual pages under
+# each name, the pkg-config module's plain /usr paths, find_package, pkg-config, C and C++
+# programs against the shared library, a static C program through pkg-config --static, and the
+# Python package with Debian's Python), purges them and checks that nothing of them is left.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source checks/library-manual-pages.sh

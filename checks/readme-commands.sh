@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs every command that README.md shows, in the order shown, in a fresh clone of this
-# repository (so what it tests is the last commit, not the working tree), and fails on the first
-# that fails:
+# repository (so what it tests is the last commit, not the working tree, unless
+# --working-tree is given), and fails on the first that fails:
 #  - each line of a ```sh block (a line that ends in \ goes on on the next);
+#  - each ```python block, with Debian's /usr/bin/python3 and the module that the test command
+#    builds (PYTHONPATH=build/python): a block of ">>> " prompts is a session whose output
+#    must be what the block shows (doctest), any other block a program that must run through;
 #  - each ```text block whose first line starts with "$ ": the command after "$ ", whose
 #    standard output must be the block's further lines, byte for byte.
+# A ```text block without "$ " shows output only, and ```c and ```cpp blocks show code; any other
+# block, or one whose kind is not named, fails the check, so that no command escapes it. Every
+# link to a heading of README.md (#anchor, as GitHub makes them) must lead to one.
 # Every command runs with bash in the clone's top folder, with standard input from /dev/null (CI
 # has none), except the two that cannot run here as shown:
 #  - The program waits on a terminal for two numbers. A text session with its prompts
@@ -15,16 +21,43 @@
 #    first such session.
 #  - A fuzzing run of more than a minute (the hour that README suggests) runs for 10 seconds.
 #  - The mutation check (a quarter of an hour) runs one mutant, which its tests must kill.
-# Usage: checks/readme-commands.sh
+# Usage: checks/readme-commands.sh [--working-tree]
+#  --working-tree: the clone gets the working tree's changes to tracked files too (git diff
+#  HEAD), to try README's commands before they are committed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repository=$(pwd)
+with_working_tree=0
+case ${1:-} in
+'') ;;
+--working-tree) with_working_tree=1 ;;
+*) echo "usage: checks/readme-commands.sh [--working-tree]" >&2; exit 2 ;;
+esac
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 git clone --quiet "$repository" "$work/golden_min"
 clone=$work/golden_min
+if ((with_working_tree)); then
+    git diff HEAD --binary >"$work/working-tree.diff"
+    if [ -s "$work/working-tree.diff" ]; then
+        git -C "$clone" apply "$work/working-tree.diff"
+    fi
+fi
 readme=$clone/README.md
+
+# Every link to a heading of README.md leads to one: GitHub's anchors, the heading in lower case
+# with spaces as hyphens and other punctuation than hyphens and underscores dropped.
+anchors=$(awk '/^```/ { fenced = !fenced; next } !fenced && /^#+ / { sub(/^#+ /, ""); print }' \
+    "$readme" | tr '[:upper:]' '[:lower:]' | sed 's/[^a-z0-9 _-]//g; s/ /-/g')
+missing=0
+while IFS= read -r link; do
+    if ! grep -qxF -- "$link" <<<"$anchors"; then
+        echo "README.md links to #$link, which no heading makes" >&2
+        missing=1
+    fi
+done < <(grep -o '](#[^)]*)' "$readme" | sed 's/^](#//; s/)$//' | sort -u)
+((missing == 0)) || exit 1
 
 prompt_pattern='^(Input [ab]=)(.+)$'
 
@@ -77,6 +110,26 @@ run_shell_command() {  # run_shell_command COMMAND: a command of a sh block
     fi
 }
 
+# A python block, as Debian's Python runs it with the module of the build: a session of ">>> "
+# prompts through doctest (its output compared), any other block as a program.
+run_python_block() {  # run_python_block FILE LINE: the block in FILE, which began at LINE
+    count=$((count + 1))
+    echo "[$count] the python block at README.md line $2"
+    if grep -q '^>>> ' "$1"; then
+        (cd "$clone" && PYTHONPATH=build/python /usr/bin/python3 -c '
+import doctest, sys
+text = open(sys.argv[1]).read()
+test = doctest.DocTestParser().get_doctest(text, {}, "README.md", "README.md", int(sys.argv[2]))
+runner = doctest.DocTestRunner()
+runner.run(test)
+sys.exit(1 if runner.failures else 0)' "$1" "$2") </dev/null >"$log" 2>&1 ||
+            fail "the python session at README.md line $2"
+    else
+        (cd "$clone" && PYTHONPATH=build/python /usr/bin/python3 "$1") </dev/null >"$log" 2>&1 ||
+            fail "the python block at README.md line $2"
+    fi
+}
+
 run_example() {  # run_example COMMAND EXPECTED_FILE INPUT_FILE: a "$ " example of a text block
     count=$((count + 1))
     echo "[$count] \$ $1"
@@ -89,17 +142,35 @@ run_example() {  # run_example COMMAND EXPECTED_FILE INPUT_FILE: a "$ " example 
 fence=""
 command=""
 example=""
+line_number=0
+block_line=0
 while IFS= read -r line; do
+    line_number=$((line_number + 1))
     if [ -z "$fence" ]; then
         case $line in
         '```sh') fence=shell ;;
+        '```python') fence=python ;;
         '```text') fence=text-start ;;
+        '```c' | '```cpp') fence=code ;;
+        '```'*)
+            kind=${line#\`\`\`}
+            kind=${kind:+\"$kind\"}
+            echo "README.md line $line_number: a block marked ${kind:-with no kind}, which" \
+                "this check does not know: sh and python blocks run, text blocks show output or" \
+                "a \"\$ \" example, c and cpp blocks show code" >&2
+            exit 1
+            ;;
         esac
+        block_line=$line_number
+        : >"$work/block.py"
         continue
     fi
     if [ "$line" = '```' ]; then
         if [ -n "$example" ]; then
             run_example "$example" "$work/expected" "$work/input"
+        fi
+        if [ "$fence" = python ]; then
+            run_python_block "$work/block.py" "$block_line"
         fi
         fence=""
         command=""
@@ -107,6 +178,9 @@ while IFS= read -r line; do
         continue
     fi
     case $fence in
+    python)
+        printf '%s\n' "$line" >>"$work/block.py"
+        ;;
     shell)
         if [[ $line == *\\ ]]; then
             command+="${line%\\} "

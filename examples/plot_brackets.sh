@@ -4,6 +4,8 @@
 # the table that iteration_table prints, with gnuplot (Debian: gnuplot-nox).
 # Usage: examples/plot_brackets.sh ITERATION_TABLE_PROGRAM OUTPUT.svg
 set -euo pipefail
+usage="usage: examples/plot_brackets.sh ITERATION_TABLE_PROGRAM OUTPUT.svg"
+[ "$#" -eq 2 ] || { echo "$usage" >&2; exit 2; }
 table_program=$1
 output=$2
 command -v gnuplot >/dev/null || { echo "gnuplot is needed (Debian: gnuplot-nox)" >&2; exit 1; }
