@@ -188,13 +188,13 @@ control() {
     (cd "$dir" && find . -path ./DEBIAN -prune -o -type f -printf '%P\0' | LC_ALL=C sort -z |
         xargs -0 md5sum >DEBIAN/md5sums)
 }
-summary="golden-section search for the minimum of a function"
+summary="minimum of a function of one variable on an interval"
 control golden-min math "" "$program_depends" "$summary (program)" \
     "golden_min asks for the two ends of an interval and prints where the cosine takes its least value there, found by golden-section search."
 control libgolden-min2 libs same "$library_depends" "$summary (library)" \
-    "libgolden_min finds a local minimum of any function of one variable on an interval by golden-section search, with the same bits on every target. This package holds the shared library."
+    "libgolden_min finds a local minimum of any function of one variable on an interval, by golden-section search or by an interpolating method that needs far fewer evaluations where the function is smooth, with the same bits on every target. This package holds the shared library."
 control libgolden-min-dev libdevel same "libgolden-min2 (= $version)" "$summary (development files)" \
-    "libgolden_min finds a local minimum of any function of one variable on an interval by golden-section search, with the same bits on every target. This package holds the C++ and C headers, the static library, a CMake package, a pkg-config module, the manual pages of the library and its examples."
+    "libgolden_min finds a local minimum of any function of one variable on an interval, by golden-section search or by an interpolating method that needs far fewer evaluations where the function is smooth, with the same bits on every target. This package holds the C++ and C headers, the static library, a CMake package, a pkg-config module, the manual pages of the library and its examples."
 
 # The shared library's own: how others depend on it, and ldconfig after it is installed.
 echo "libgolden_min 2 libgolden-min2 (>= $version)" >"$(package_dir libgolden-min2)/DEBIAN/shlibs"

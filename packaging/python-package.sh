@@ -65,8 +65,8 @@ PRERM
         echo "Depends: $depends"
         echo "Section: python"
         echo "Priority: optional"
-        echo "Description: golden-section search for the minimum of a function (Python 3)"
-        echo "golden_min finds a local minimum of any function of one variable on an interval by golden-section search, with the same bits as its C++ library on every target. This package holds the Python 3 module: minimize_scalar with SciPy's result names and as a SciPy method, step-by-step and ask-and-tell searches, and many searches at once over NumPy arrays." |
+        echo "Description: minimum of a function of one variable on an interval (Python 3)"
+        echo "golden_min finds a local minimum of any function of one variable on an interval, by golden-section search or by an interpolating method that needs far fewer evaluations where the function is smooth, with the same bits as its C++ library on every target. This package holds the Python 3 module: minimize_scalar with SciPy's result names and as a SciPy method, step-by-step and ask-and-tell searches, and many searches at once over NumPy arrays." |
             fold -s -w 78 | sed 's/ *$//; s/^/ /'
     } >"$dir/DEBIAN/control"
     (cd "$dir" && find . -path ./DEBIAN -prune -o -type f -printf '%P\0' | LC_ALL=C sort -z |
