@@ -128,8 +128,9 @@ GOLDEN_MIN_API golden_min_result golden_min_minimize_stoppable(double a, double 
 /* One iteration at a time, as golden_min::search in C++: golden_min_search_start makes the two
  * first evaluations (the interpolating method makes one; neither makes any where an end is NaN
  * or infinite, nor the interpolating method on reversed ends), golden_min_search_step one
- * iteration and returns whether the search goes on (0 once it has ended, evaluating nothing). The caller holds the search; the library
- * allocates nothing, and nothing needs to be released. f and context must outlive it. */
+ * iteration and returns whether the search goes on (0 once it has ended, evaluating nothing). The
+ * caller holds the search; the library allocates nothing, and nothing needs to be released. f and
+ * context must outlive it. */
 typedef struct golden_min_search { /* NOLINT(modernize-use-using): C */
     double state[56];              /* the library's own; do not touch */
 } golden_min_search;

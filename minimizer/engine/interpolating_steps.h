@@ -15,11 +15,11 @@
 //   but x lies on or outside the bracket), for the two-line model. Every point evaluated lies
 //   in the first [a, b], at least delta from x and from both ends of the current bracket, less
 //   its own rounding (a few units in the last place of the larger end, at most delta / 4: the
-//   points are formed in rounded arithmetic); x always lies in the current bracket. For an objective with a single minimum
-//   (falling strictly up to it and rising strictly after it) the bracket always holds the
-//   minimizer: a point u with a value lower than x's moves the end beyond x to x, one with a
-//   higher value moves the end beyond u to u, and an equal finite value moves both ends, to x
-//   and u (the minimizer lies between two points of equal value).
+//   points are formed in rounded arithmetic); x always lies in the current bracket. For an
+//   objective with a single minimum (falling strictly up to it and rising strictly after it) the
+//   bracket always holds the minimizer: a point u with a value lower than x's moves the end beyond
+//   x to x, one with a higher value moves the end beyond u to u, and an equal finite value moves
+//   both ends, to x and u (the minimizer lies between two points of equal value).
 //
 // Values
 //   A NaN value ranks above every number, +infinity too: it is never chosen over a number,
