@@ -130,12 +130,12 @@ done
 
 # The README and the examples for the developer; documents over 4 KiB compressed, as Debian's
 # policy asks (the Dask example among the examples). Their CMakeLists.txt builds them inside this
-# project only, so it stays out.
+# project only, so it stays out, as do the examples' own tests (examples/tests/).
 dev_doc=$(package_dir libgolden-min-dev)/usr/share/doc/libgolden-min-dev
 mkdir -p "$dev_doc/examples"
 install -m 0644 README.md "$dev_doc/README.md"
 for example in examples/*; do
-    [ "$(basename "$example")" = CMakeLists.txt ] && continue
+    [ -f "$example" ] && [ "$(basename "$example")" != CMakeLists.txt ] || continue
     if [ -x "$example" ]; then mode=0755; else mode=0644; fi
     install -m "$mode" "$example" "$dev_doc/examples/"
 done

@@ -154,7 +154,13 @@ TEST(ReversedEnds, AreNoBracketForBothMethods)
 double nan_everywhere(double /*x*/) { return nan; }
 double infinity_everywhere(double /*x*/) { return inf; }
 double minus_infinity_everywhere(double /*x*/) { return -inf; }
-double nan_below_half_infinity_above(double x) { return x < 0.5 ? nan : inf; }
+double nan_below_half_infinity_above(double x)
+{
+    if (x < 0.5) {
+        return nan;
+    }
+    return inf;
+}
 double constant(double /*x*/) { return 7.0; }
 double square(double x) { return x * x; }  // +infinity beyond 1.3e154 of 0
 double parabola(double x) { return (x - 0.3) * (x - 0.3) + 1.0; }
@@ -317,11 +323,12 @@ TEST(StoppingObjective, DropsTheValueOnANegativeCode)
             EXPECT_LT(r.evaluations, static_cast<int>(c.points.size()));
             EXPECT_GE(r.best_value, 0.500001);
 
-            stopping_context checked{-code, {}, {}};
+            const int positive = code == INT_MIN ? INT_MAX : -code;
+            stopping_context checked{positive, {}, {}};
             const golden_min_result from_checked =
                 golden_min_minimize_checked(0.0, 3.0, stop_when_good_enough, &checked, &o);
             EXPECT_EQ(from_checked.how, GOLDEN_MIN_STOPPED);
-            EXPECT_EQ(from_checked.stop_code, -code);
+            EXPECT_EQ(from_checked.stop_code, positive);
             EXPECT_EQ(from_checked.evaluations, r.evaluations);
             EXPECT_EQ(bits_of(from_checked.best_x), bits_of(r.best_x));
         }
