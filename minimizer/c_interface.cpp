@@ -109,8 +109,9 @@ golden_min_result golden_min_minimize(double a, double b, double (*f)(double x, 
 
 namespace {
 
-// The values told since the last step that was complete: a step wants at most four (the ends
-// of a stuck bracket after points placed afresh), and the newest is kept in any case.
+// The last values told, with their points: those told since the last step that was complete
+// are never more than four, the most a step wants (the ends of a stuck bracket after points
+// placed afresh).
 class recent_values {
 public:
     void add(double x, double value)
