@@ -142,11 +142,11 @@ TEST(ReversedEnds, AreNoBracketForBothMethods)
     EXPECT_EQ(golden.how, ending::not_a_bracket);
     EXPECT_EQ(golden.evaluations, 2);
     EXPECT_EQ(golden.x, 3.0);
-    const result interpolating =
+    const result interpolated =
         golden_min::minimize(5.0, 1.0, counted_cosine, with_method(method::interpolating));
-    EXPECT_EQ(interpolating.how, ending::not_a_bracket);
-    EXPECT_EQ(interpolating.evaluations, 0);
-    EXPECT_EQ(interpolating.x, 3.0);
+    EXPECT_EQ(interpolated.how, ending::not_a_bracket);
+    EXPECT_EQ(interpolated.evaluations, 0);
+    EXPECT_EQ(interpolated.x, 3.0);
 }
 
 // -- no number, and flat values -----------------------------------------------------------------
