@@ -108,14 +108,19 @@ echo "the C and C++ programs load /usr's libgolden_min.so.2"
 # /usr, used, purged, and nothing of it (byte-compiled files included) may be left.
 trap 'dpkg --purge python3-golden-min >/dev/null 2>&1 || true; purge; rm -rf "$work"' EXIT
 echo "== the Python package"
+suggests=$(dpkg-deb -f "$work"/debs/python3-golden-min_*.deb Suggests)
+[ "$suggests" = "python3-scipy, python3-distributed" ] ||
+    { echo "python3-golden-min suggests: $suggests" >&2; exit 1; }
+version=$(sed -n 's/^  VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt)
 (cd "$work" && env -u PYTHONPATH /usr/bin/python3 -c '
-import math, golden_min
+import importlib.metadata, math, sys, golden_min
+assert importlib.metadata.version("golden_min") == sys.argv[1], importlib.metadata.version("golden_min")
 assert golden_min.__file__ == "/usr/lib/python3/dist-packages/golden_min/__init__.py", golden_min.__file__
 r = golden_min.minimize_scalar(math.cos, (0.0, 6.28))
 assert r.x.hex() == "0x1.921fb535977e6p+1" and r.evaluations == 43, r
 m = golden_min.minimize_many(lambda x: (x - 0.25) ** 2, [0.0, 0.0], 1.0)
 assert abs(m.x - 0.25).max() < 2e-8
-print("import golden_min from", golden_min.__file__, "and search: x =", r.x)')
+print("import golden_min", sys.argv[1], "from", golden_min.__file__, "and search: x =", r.x)' "$version")
 dpkg --purge python3-golden-min
 # Its files are among those the end of this script looks for; the byte-compiled ones are not.
 if [ -e /usr/lib/python3/dist-packages/golden_min ]; then

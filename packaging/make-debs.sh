@@ -11,7 +11,8 @@
 # itself and the program has no rpath (GOLDEN_MIN_RELOCATABLE=OFF). The symbols file
 # (packaging/libgolden-min2.symbols) is checked against the built library with
 # dpkg-gensymbols: a symbol gained or lost fails. Needs only Debian's packages: cmake, g++,
-# dpkg-dev.
+# dpkg-dev, and for the Python package pybind11-dev, python3-pybind11, python3-dev,
+# python3-numpy and python3-setuptools (its metadata).
 # Usage: packaging/make-debs.sh DIR
 # Settings, from the environment:
 #   GOLDEN_MIN_PACKAGE_MAINTAINER  "Name <address>" for the Maintainer field and the changelog.

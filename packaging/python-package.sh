@@ -2,7 +2,9 @@
 # The Debian package python3-golden-min: the Python package golden_min, its compiled module
 # with the library linked in statically (so it depends on no libgolden-min package), type
 # stubs and py.typed, under /usr/lib/python3/dist-packages as Debian's Python policy has it,
-# byte-compiled on installation by py3compile and cleaned by py3clean, as dh_python3 does.
+# byte-compiled on installation by py3compile and cleaned by py3clean, as dh_python3 does, with
+# the package's metadata beside it (golden_min-VERSION.dist-info/METADATA, as pyproject.toml
+# and setup.py make it for a wheel, so that importlib.metadata and pip know the package).
 # Sourced by make-debs.sh, which calls
 #   python_package ROOT OUT
 # after installing into ROOT (where a build that has the module installed it too: that copy,
@@ -11,7 +13,7 @@
 # has exported.
 
 python_package() {
-    local root=$1 out=$2 name=python3-golden-min build dir site module python_version depends
+    local root=$1 out=$2 name=python3-golden-min build dir site module metadata python_version depends
     rm -rf "$root/usr/lib/python3"
     build=$work/python-static
     cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
@@ -24,6 +26,27 @@ python_package() {
     module=$(cd "$dir" && ls "$site"/golden_min/_core.*.so)
     strip --remove-section=.comment --remove-section=.note --strip-unneeded "$dir/$module"
     chmod 0644 "$dir/$module"
+    # The metadata from setuptools' own hook (PEP 517's prepare_metadata_for_build_wheel), in a
+    # copy of the files it reads, so that nothing is written into the sources.
+    mkdir -p "$work/python-metadata/source/python" "$work/python-metadata/out"
+    cp "$source_dir"/{pyproject.toml,setup.py,MANIFEST.in,CMakeLists.txt} "$work/python-metadata/source/"
+    cp -r "$source_dir/python/golden_min" "$work/python-metadata/source/python/"
+    # Its version is CMakeLists.txt's, as the package's is.
+    metadata=golden_min-$version.dist-info
+    (cd "$work/python-metadata/source" && /usr/bin/python3 -c '
+import sys
+from setuptools import build_meta
+build_meta.prepare_metadata_for_build_wheel(sys.argv[1])' "$work/python-metadata/out") \
+        >"$work/python-metadata/log" 2>&1 || true
+    if [ ! -f "$work/python-metadata/out/$metadata/METADATA" ]; then
+        cat "$work/python-metadata/log" >&2
+        echo "python-package.sh: setuptools made no $metadata" >&2
+        return 1
+    fi
+    install -d -m 0755 "$dir/$site/$metadata"
+    # METADATA alone, which importlib.metadata and pip read: its top_level.txt, a text file
+    # outside /usr/share/doc to lintian, says only "golden_min".
+    install -m 0644 "$work/python-metadata/out/$metadata/METADATA" "$dir/$site/$metadata/"
 
     mkdir -p "$dir/DEBIAN" "$dir/usr/share/doc/$name"
     install -m 0644 "$source_dir/packaging/copyright" "$dir/usr/share/doc/$name/copyright"
@@ -63,6 +86,7 @@ PRERM
         echo "Maintainer: $maintainer"
         echo "Installed-Size: $(du -sk --exclude=DEBIAN "$dir" | cut -f1)"
         echo "Depends: $depends"
+        echo "Suggests: python3-scipy, python3-distributed"
         echo "Section: python"
         echo "Priority: optional"
         echo "Description: minimum of a function of one variable on an interval (Python 3)"
