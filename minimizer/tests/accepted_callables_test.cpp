@@ -54,6 +54,8 @@ static_assert(std::is_constructible_v<search, double, double, with_captures_type
 static_assert(std::is_constructible_v<search, double, double, const with_captures_type&>);
 static_assert(!std::is_constructible_v<search, double, double, with_captures_type>);
 static_assert(!std::is_constructible_v<search, double, double, with_captures_type&&>);
+static_assert(!std::is_constructible_v<search, double, double, const with_captures_type>);
+static_assert(!std::is_constructible_v<search, double, double, const with_captures_type&&>);
 static_assert(!std::is_constructible_v<search, double, double, with_captures_type, const options&>);
 static_assert(std::is_constructible_v<search, double, double, mutable_call&>);
 static_assert(!std::is_constructible_v<search, double, double, const mutable_call&>);

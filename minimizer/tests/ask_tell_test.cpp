@@ -347,6 +347,35 @@ TEST(MinimizeMany, PlainFunctionGetsItsContext)
     }
 }
 
+// A value that the objective leaves unwritten is 0: the values are cleared before every round,
+// not left from the round before. Here the objective writes only in its first round, 1 for every
+// problem; each result is then the single search's on an objective that gives 1 at its first
+// point and 0 at every later one.
+TEST(MinimizeMany, ValuesLeftUnwrittenAreZero)
+{
+    const std::vector<double> lower{0.0, -3.0, 1e9};
+    const std::vector<double> upper{1.0, 5.0, 1000000010.0};
+    for (const options o : {defaults, with_method(defaults, golden_min::method::interpolating)}) {
+        std::vector<result> results(lower.size());
+        int rounds = 0;
+        golden_min::minimize_many(
+            lower.size(), lower.data(), upper.data(),
+            [&rounds](const std::size_t*, const double*, double* values, std::size_t count) {
+                if (++rounds == 1) {
+                    std::fill_n(values, count, 1.0);
+                }
+            },
+            results.data(), o);
+        for (std::size_t i = 0; i < lower.size(); ++i) {
+            int calls = 0;
+            const result single = golden_min::minimize(
+                lower[i], upper[i], [&calls](double) { return ++calls == 1 ? 1.0 : 0.0; }, o);
+            EXPECT_GT(single.evaluations, 2) << "problem " << i;
+            EXPECT_EQ(bits_of_result(results[i]), bits_of_result(single)) << "problem " << i;
+        }
+    }
+}
+
 // Invalid options, for either method, and no problems at all: the objective is never called;
 // with no problems, no result is written either.
 TEST(MinimizeMany, InvalidOptionsOrNoProblemsCallNothing)

@@ -97,6 +97,10 @@ TEST(UnsearchableEnds, EvaluateNothingInEveryInterface)
             EXPECT_TRUE(s.ended()) << where;
             EXPECT_FALSE(s.step()) << where;
             EXPECT_EQ(s.evaluations(), 0) << where;
+            // No inner points and no values there (the interpolating method: no best points).
+            for (const double field : {s.x1(), s.x2(), s.f1(), s.f2()}) {
+                EXPECT_TRUE(std::isnan(field)) << where;
+            }
             expect_nothing_evaluated(s.outcome(), c, "search " + where);
 
             golden_min::ask_tell asking(c.a, c.b, o);
@@ -164,6 +168,12 @@ double nan_below_half_infinity_above(double x)
 double constant(double /*x*/) { return 7.0; }
 double square(double x) { return x * x; }  // +infinity beyond 1.3e154 of 0
 double parabola(double x) { return (x - 0.3) * (x - 0.3) + 1.0; }
+// 1 at the interpolating method's first point on [0, 1], a + c (b - a), and 2^-50 more (four
+// units in the last place of 1) everywhere else.
+double four_units_above_the_first(double x)
+{
+    return x == 0x1.8722191a02d6p-2 ? 1.0 : 1.0 + 0x1p-50;
+}
 
 struct ending_case {
     const char* name;
@@ -244,6 +254,9 @@ INSTANTIATE_TEST_SUITE_P(
                     39},
         ending_case{"constant_interpolating", 0.0, 1.0, constant, interpolating(),
                     ending::flat_values, 4},
+        // Values 2^-50 of the best value above it are within noise, as equal ones are.
+        ending_case{"four_units_above_interpolating", 0.0, 1.0, four_units_above_the_first,
+                    interpolating(), ending::flat_values, 4},
         ending_case{"parabola_tolerance_0_to_the_resolution", 0.0, 1.0, parabola,
                     interpolating(0.0), ending::resolution_limit, 5},
         // A bracket too narrow to place a point inside: the resolution limit.
@@ -358,6 +371,72 @@ TEST(StoppingObjective, AtTheFirstValueGivesThatPoint)
         EXPECT_EQ(r.best_value, r.best_x);
     }
 }
+
+// Where the objective stops after a value in the middle of a step (golden section's first two
+// values, or an iteration and the two ends of a stuck bracket), the values of that step so far
+// are offered to the best point in turn: each replaces it where it is lower, or where it is a
+// number and the best value so far NaN; the first value of all is the best point to begin with,
+// NaN or not, and the first of equal values stays. The values come by call, and the best point
+// is the call that gave it. On [1e9, next double], and on [1, 1] with a tolerance of 0, the
+// bracket is stuck from the start: calls 8, 9 and 10 are the last step, an iteration and the ends.
+struct cut_step_case {
+    const char* name;
+    double a, b;
+    double tolerance;
+    std::vector<double> values;  // the value of each call; the last call stops the search
+    int best_call;               // from 1
+};
+
+void PrintTo(const cut_step_case& c, std::ostream* os) { *os << c.name; }
+
+class StoppingObjectiveCutStep : public testing::TestWithParam<cut_step_case> {};
+
+TEST_P(StoppingObjectiveCutStep, OffersEachOfItsValues)
+{
+    const cut_step_case& c = GetParam();
+    struct given {
+        const cut_step_case* c;
+        std::vector<double> points;
+    } g{&c, {}};
+    const auto by_call = [](double x, void* context, double* value) {
+        auto& so_far = *static_cast<given*>(context);
+        so_far.points.push_back(x);
+        *value = so_far.c->values.at(so_far.points.size() - 1);
+        return so_far.points.size() == so_far.c->values.size() ? 3 : 0;
+    };
+    const golden_min_options o{c.tolerance, 0.0, 0, GOLDEN_MIN_GOLDEN_SECTION, {}};
+    const golden_min_result r = golden_min_minimize_stoppable(c.a, c.b, by_call, &g, &o);
+    ASSERT_EQ(g.points.size(), c.values.size());
+    EXPECT_EQ(r.how, GOLDEN_MIN_STOPPED);
+    EXPECT_EQ(r.stop_code, 3.0);
+    EXPECT_EQ(r.evaluations, static_cast<int>(c.values.size()));
+    const auto best = static_cast<std::size_t>(c.best_call - 1);
+    EXPECT_EQ(bits_of(r.best_x), bits_of(g.points[best]));
+    EXPECT_EQ(bits_of(r.best_value), bits_of(c.values[best]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoppingObjectiveCutStep,
+    testing::Values(cut_step_case{"nan_at_the_first_call", 0.0, 1.0, 2e-8, {nan}, 1},
+                    cut_step_case{"a_number_after_nan_values",
+                                  1.0,
+                                  1.0,
+                                  0.0,
+                                  {nan, nan, nan, nan, nan, nan, nan, 2.0},
+                                  8},
+                    cut_step_case{"equal_to_the_best_so_far",
+                                  1e9,
+                                  0x1.dcd6500000001p+29,
+                                  2e-8,
+                                  {1.0, 0.0, 0.0, 1.0, 0.0, 1.0, 0.0, 0.0},
+                                  2},
+                    cut_step_case{"lowest_then_an_end",
+                                  1e9,
+                                  0x1.dcd6500000001p+29,
+                                  2e-8,
+                                  {1.0, 0.0, 0.0, 1.0, 0.0, 1.0, 0.0, -1.0, 1.0},
+                                  8}),
+    [](const testing::TestParamInfo<cut_step_case>& row) { return std::string(row.param.name); });
 
 // A search that the objective never stops: the result of golden_min_minimize, stop_code 0.
 TEST(StoppingObjective, ThatNeverStopsGivesMinimizesResult)

@@ -206,7 +206,7 @@ def test_invalid_options(options, message):
 
 
 @pytest.mark.parametrize("options", [{"xatol": "1e-8"}, {"maxfev": 10.0}, {"maxfev": True},
-                                     {"method": 1}])
+                                     {"method": 1}, {"xatol": True}, {"xrtol": False}])
 def test_options_of_the_wrong_type(options):
     with pytest.raises(TypeError):
         golden_min.minimize_scalar(math.cos, (0.0, 1.0), **options)

@@ -89,6 +89,22 @@ def test_arguments_are_cut_to_the_problems_still_searching():
     assert np.all(np.abs(r.x - (low + widths / 3)) < 2e-8)
 
 
+def test_arguments_are_copies_the_objective_may_change():
+    # Each call's arguments are cut from the caller's arrays as np.take cuts them, into new
+    # arrays, also while every problem is still searching: an objective that writes into them
+    # changes neither the caller's array nor the arguments of the calls after.
+    c = np.array([0.25, 0.5, 0.75])
+
+    def scribbling(x, c):
+        values = (x - c) ** 2
+        c[:] = 100.0
+        return values
+
+    r = golden_min.minimize_many(scribbling, 0.0, 1.0, args=(c,))
+    assert list(c) == [0.25, 0.5, 0.75]
+    assert np.all(np.abs(r.x - c) < 2e-8)
+
+
 def test_shapes_broadcast_and_come_back():
     lower = np.zeros((2, 1))
     upper = np.array([1.0, 2.0, 3.0])
@@ -172,6 +188,37 @@ def test_nfev_of_minimize_many_is_every_call_for_each_problem():
     assert list(r.evaluations) == [42, 39, 37, 39, 40]
     assert list(r.nfev) == list(calls) == [42, 40, 38, 40, 41]
     assert r.lower[0] == r.upper[0] == r.x[0]
+
+
+def test_fun_of_minimize_many_at_an_end_that_is_not_the_best_point():
+    # On a staircase near 1e9 golden section gets stuck and ends on the end 1e9 + 3, evaluated
+    # afresh in its last step, whose value 0 ties with that of the best point, 1e9 + 3.82 (the
+    # first of the two): fun is the end's own value, with no call more. The reversed bounds
+    # before it end after the two first values, so that from the third call on the problem
+    # comes first among those still searching.
+    r = golden_min.minimize_many(lambda x: np.abs(np.floor(x) - 1e9 - 3), [2.0, 1e9],
+                                 [1.0, 1e9 + 10])
+    assert list(r.ending) == ["not_a_bracket", "resolution_limit"]
+    assert r.x[1] == 1e9 + 3 and r.best_x[1] != r.x[1] and r.best_value[1] == 0.0
+    assert r.fun[1] == 0.0 and r.nfev[1] == r.evaluations[1] == 47
+
+
+def test_fun_of_search_at_an_end_evaluated_in_its_last_step():
+    # As in the test of AskTell below: stuck near 1e9, the last step evaluates both ends afresh,
+    # valued 5 and 6 after a best value of about -1 elsewhere; x is the end valued 5, not the
+    # best point, and result() has its value from that step, with no call.
+    values = []
+
+    def f(x):
+        values.append(5.0 + (len(values) - 46) if len(values) >= 46 else math.cos(x))
+        return values[-1]
+
+    search = golden_min.Search(f, (1e9, 1000000010.0))
+    for _ in search:
+        pass
+    r = search.result()
+    assert r.ending == "resolution_limit" and len(values) == r.evaluations == 48
+    assert r.fun == 5.0 and r.best_x != r.x and r.best_value < 0
 
 
 @pytest.mark.parametrize("refused", [1, 2, 3])
