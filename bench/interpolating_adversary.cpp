@@ -24,7 +24,7 @@
 //              interpolating_adversary --long
 //   --width N  every beam search with N searches kept at each step
 // Only the test's widths are checked against the pinned counts.
-#include "engine/interpolating_run.h"
+#include "engine/protocol.h"
 #include "golden_section_min.h"
 #include "test_problems.h"
 

@@ -2,20 +2,21 @@
 // golden_section_min: the fixed search, golden section to an absolute width of 2e-8.
 #include "golden_section_min.h"
 
-#include "engine/run.h"
+#include "engine/protocol.h"
 
 namespace {
 
 using namespace golden_min::engine;
 
+// The driver over golden section's state, as minimize runs it, but on any ends: where an end is
+// NaN or infinite the search goes on into the arithmetic, as it always has.
 template <class Objective> double search_to_tolerance(double a, double b, const Objective& f)
 {
-    state k{};
-    start(k, a, b, f, tolerance);
-    unlimited<false> budget;
-    return run(k, f, width_test{tolerance, 0.0}, budget) == ending::resolution_limit
-               ? k.x
-               : midpoint(k.a, k.b);
+    options fixed;
+    fixed.absolute_tolerance = tolerance;
+    golden_state k;
+    run_to_end<Objective, false>(k, golden_start(k, a, b, fixed, tolerance, false), f, fixed);
+    return k.how == ending::resolution_limit ? k.x : midpoint(k.a, k.b);
 }
 
 }  // namespace

@@ -220,8 +220,19 @@ struct result {
     int evaluations;
     int iterations;
     ending how;
-    double reserved[3];  // for fields of later 2.x versions; 0 in this one
+    // (since 2.4) Where x is a point evaluated (x_evaluated 1), its value: the interpolating
+    // method's x always, golden section's at the resolution limit (its better end). Elsewhere
+    // x_evaluated is 0 and value NaN: golden section's midpoint was not evaluated, or nothing
+    // was. (A result of 2.3 or before has 0 there: not known.)
+    double value;
+    int x_evaluated;
+    int reserved_int;    // 0 in this version
+    double reserved[1];  // for fields of later 2.x versions; 0 in this one
 };
+
+// Whether the search accepts these options (see above): where it does not, every search ends
+// invalid_options at once, with nothing evaluated.
+[[nodiscard]] GOLDEN_MIN_API bool valid(const options& settings) noexcept;
 
 GOLDEN_MIN_API result minimize(double a, double b, objective_fn f, const options& settings = {});
 GOLDEN_MIN_API result minimize(double a, double b, double (*f)(double x, void* context),
@@ -237,12 +248,16 @@ result minimize(double a, double b, Objective&& f, const options& settings = {})
 
 // One iteration at a time. Construction makes the first two evaluations (the interpolating
 // method makes one; neither makes any where an end is NaN or infinite, nor the interpolating
-// method on reversed ends); step() makes one
-// iteration and returns whether the search goes on (once it has ended it evaluates nothing and
-// returns false). The objective is held by reference (a plain function by value): it must
-// outlive the search. Where the objective throws, construction passes the exception on, and so
-// does step(), with the search exactly as it was before that step: stepping on makes the step
-// again (its points evaluated afresh) and gives the points and the result of minimize.
+// method on reversed ends); step() makes one iteration (with the ends of a stuck bracket, where
+// it ends on them) and returns whether the search goes on: false once the search has ended,
+// also where the next iteration would pass max_evaluations (once it has ended it evaluates
+// nothing and returns false). The objective is held by reference (a plain function by value):
+// it must outlive the search. Where the objective throws, construction passes the exception
+// on, and so does step(), with the search exactly as it was before that step (a value is taken
+// only once the objective has returned it; of an iteration that wants two, the first is kept
+// until the second is in; only where it throws at the ends of a stuck bracket, which follow the
+// iteration that left it stuck, is that iteration kept): stepping on evaluates the point that
+// threw again, and gives the points and the result of minimize.
 // x1(), f1(), x2() and f2() are the inner points of golden section; for the interpolating
 // method, x1() and f1() are the best point so far and its value, x2() and f2() the second best
 // (all four NaN wherever nothing was evaluated: an end NaN or infinite, for both methods, and

@@ -1,44 +1,51 @@
 // SPDX-License-Identifier: MIT
-// golden_min::minimize: the search with options, calling the objective, reported.
+// golden_min::minimize: the search with options, calling the objective, reported; and the
+// options it accepts.
 #include "golden_section_min.h"
 
-#include "engine/interpolating_run.h"
-#include "engine/run.h"
+#include "engine/protocol.h"
 
 namespace {
 
 using namespace golden_min::engine;
 
+// The driver over the method's own state, so that its step is compiled into the loop.
+template <class Method, class Objective>
+result minimize_by(double a, double b, const Objective& f, const options& o)
+{
+    Method k;
+    run_to_end(k, start(k, a, b, o), f, o);
+    return outcome(k);
+}
+
 template <class Objective>
 result minimize_with(double a, double b, const Objective& f, const options& o)
 {
-    if (!valid(o)) {
+    if (!golden_min::valid(o)) {
         return invalid_options_result;
     }
-    if (is_interpolating(o)) {
-        interpolating_state i;
-        start_interpolating(i, a, b, f);
-        run_interpolating(i, f, o, -1);
-        return outcome_of(i);
+    if (o.method == golden_min::method::interpolating) {
+        return minimize_by<interpolating_search>(a, b, f, o);
     }
-    state k;
-    const observed_objective<Objective> observed{f};
-    if (!start_reporting(k, a, b, observed, o)) {
-        return outcome_of(k);
-    }
-    if (o.max_evaluations == 0) {
-        unlimited<true> budget;
-        run_with(k, observed, o, budget);
-    } else {
-        limited budget(o.max_evaluations, -1);
-        run_with(k, observed, o, budget);
-    }
-    return outcome_of(k);
+    return minimize_by<golden_state>(a, b, f, o);
 }
 
 }  // namespace
 
 namespace golden_min {
+
+bool valid(const options& settings) noexcept
+{
+    // Reserved space that is not 0 asks for an option this version does not have.
+    for (const double reserved : settings.reserved) {
+        if (reserved != 0.0) {
+            return false;
+        }
+    }
+    return settings.absolute_tolerance >= 0.0 && settings.relative_tolerance >= 0.0 &&
+           (settings.max_evaluations == 0 || settings.max_evaluations >= 2) &&
+           (settings.method == method::golden_section || settings.method == method::interpolating);
+}
 
 result minimize(double a, double b, objective_fn f, const options& settings)
 {

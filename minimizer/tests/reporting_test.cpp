@@ -488,8 +488,9 @@ TEST_P(SearchAccessors, AgreeWithARecordingObjective)
 INSTANTIATE_TEST_SUITE_P(
     Table, SearchAccessors,
     testing::Values(accessor_case{"defaults", {}, 40, 41, ending::tolerance_reached},
+                    // The 18th step knows that the limit refuses the next one, and ends.
                     accessor_case{
-                        "limit_of_20", {2e-8, 0.0, 20}, 18, 18, ending::evaluation_limit}),
+                        "limit_of_20", {2e-8, 0.0, 20}, 17, 18, ending::evaluation_limit}),
     name_of<accessor_case>);
 
 // ---------------------------------------------------------------------------------------------

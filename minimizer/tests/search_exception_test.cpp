@@ -101,15 +101,24 @@ TEST_P(ThrowingObjective, LeavesTheSearchAsBeforeTheStepAndStepsOnToMinimizesRes
         bool goes_on = !s.ended();
         while (goes_on) {
             const std::vector<std::uint64_t> before = snapshot(s);
-            const std::size_t points_before = f.returned_points.size();
+            const int iterations_before = s.iterations();
             try {
                 goes_on = s.step();
             } catch (const std::runtime_error&) {
                 threw = true;
-                ASSERT_EQ(snapshot(s), before);
+                // The ends of a stuck bracket, the last two evaluations, follow the iteration
+                // that left it stuck within one step(): a throw there leaves that iteration made.
+                const bool at_stuck_end = expected.how == golden_min::ending::resolution_limit &&
+                                          throw_at > expected.evaluations - 2;
+                if (at_stuck_end) {
+                    EXPECT_EQ(s.iterations(), iterations_before + 1);
+                    EXPECT_FALSE(s.ended());
+                } else {
+                    ASSERT_EQ(snapshot(s), before);
+                }
                 // A step of two evaluations (points placed afresh, the ends of a stuck bracket)
-                // may have made its first: undone with the step, it is made again.
-                f.returned_points.resize(points_before);
+                // may have made its first: the search keeps that value, and stepping on
+                // evaluates only the point that threw, so that the points are minimize's.
             }
         }
         EXPECT_TRUE(threw);
