@@ -7,7 +7,8 @@
 // values show one, golden-section steps where neither pays, and a safeguard on the width of the
 // bracket that proves an evaluation bound for any objective (the proof is at the end of this file).
 // A small state, one function a step (next_point, then take_value with the value there), one
-// evaluation a step, no allocation.
+// evaluation a step, no allocation. The models themselves, functions of points and values alone,
+// are in engine/models.h; here they are given the points of the state.
 //
 // The state
 //   [a, b] is the bracket; x the best point evaluated, w the second best, v the third, with
@@ -64,6 +65,7 @@
 //   periods in a row stay out for the next one as well.
 
 #include "engine/bracket.h"
+#include "engine/models.h"
 #include "engine/state.h"
 
 #include <cfloat>
@@ -155,41 +157,10 @@ inline bool within_noise(double value, double best)
                                                                  : value == best;
 }
 
-// A model's step from x, and how far off its model foretold the value at a point it was not
-// fitted to (infinite where there was none).
-struct model_step {
-    double step;
-    double misfit;
-};
-
-// The parabola through (x, fx), (w, fw), (v, fv), as fx + slope t + curvature t^2 at x + t.
-struct parabola {
-    double slope;
-    double curvature;
-};
-
+// The parabola through the three best points, x, w and v.
 inline parabola parabola_through(const interpolating_state& k)
 {
-    const double dw = k.w - k.x;
-    const double dv = k.v - k.x;
-    const double sw = (k.fw - k.fx) / dw;  // the slopes of the chords from x
-    const double sv = (k.fv - k.fx) / dv;
-    const double curvature = (sw - sv) / (dw - dv);
-    return {sw - curvature * dw, curvature};
-}
-
-// The parabola's minimum as a step from x, NaN where it is not convex or a value is not finite
-// (its misfit comes from parabola_misfit, where needed).
-inline model_step parabola_step(const parabola& p)
-{
-    if (!(p.curvature > 0.0) || !std::isfinite(p.curvature)) {
-        return {not_a_number, infinity};
-    }
-    const double offset = -p.slope / (2.0 * p.curvature);
-    if (!std::isfinite(offset)) {
-        return {not_a_number, infinity};
-    }
-    return {offset, infinity};
+    return parabola_through(k.x, k.fx, k.w, k.fw, k.v, k.fv);
 }
 
 // How far off the parabola foretells the value at the nearest of the ends and the points
@@ -213,8 +184,7 @@ inline double parabola_misfit(const interpolating_state& k, const parabola& p)
         return infinity;
     }
     const double value = use_right ? (b_free ? k.fb : k.fb2) : (a_free ? k.fa : k.fa2);
-    const double t = point - k.x;
-    return std::fabs(k.fx + p.slope * t + p.curvature * t * t - value);
+    return parabola_misfit(p, k.x, k.fx, point, value);
 }
 
 // The width of the bracket as the safeguard measures it: b - a, or where that overflows (finite
@@ -259,41 +229,11 @@ inline bool kink_possible(const interpolating_state& k)
            std::isfinite(k.fb) && std::isfinite(k.fb2);
 }
 
-// The kink of two lines, one through x and its nearest neighbour on one side, one through the
-// two nearest points on the other side, where they meet between x and that side's neighbour,
-// falling on the left and rising on the right. Both ways round are tried, each with the misfit
-// of its line through x at the next point beyond its neighbour; the better one is kept, and
-// only where its misfit is below the threshold (a way round whose misfit is not is never kept,
-// so its kink is not worked out: where it is valid its misfit is a number, and the other way
-// round then wins only with a smaller one). Only where kink_possible.
+// The kink of the two lines through x, the ends and the points beyond them. Only where
+// kink_possible.
 inline model_step kink_step(const interpolating_state& k, double threshold)
 {
-    model_step best{not_a_number, infinity};
-    {
-        // x on the falling line, the kink to its right.
-        const double falling = (k.fx - k.fa) / (k.x - k.a);
-        const double misfit = std::fabs(k.fx + falling * (k.a2 - k.x) - k.fa2);
-        if (misfit < threshold) {
-            const double rising = (k.fb2 - k.fb) / (k.b2 - k.b);
-            const double offset = (k.fb - k.fx + rising * (k.x - k.b)) / (falling - rising);
-            if (falling < 0.0 && rising > 0.0 && offset >= 0.0 && offset <= k.b - k.x) {
-                best = {offset, misfit};
-            }
-        }
-    }
-    {
-        // x on the rising line, the kink to its left.
-        const double rising = (k.fb - k.fx) / (k.b - k.x);
-        const double misfit = std::fabs(k.fx + rising * (k.b2 - k.x) - k.fb2);
-        if (misfit < threshold && (std::isnan(best.step) || misfit < best.misfit)) {
-            const double falling = (k.fa - k.fa2) / (k.a - k.a2);
-            const double offset = (k.fa - k.fx + falling * (k.x - k.a)) / (rising - falling);
-            if (falling < 0.0 && rising > 0.0 && offset <= 0.0 && offset >= k.a - k.x) {
-                best = {offset, misfit};
-            }
-        }
-    }
-    return best;
+    return kink_step(k.x, k.fx, k.a, k.fa, k.a2, k.fa2, k.b, k.fb, k.b2, k.fb2, threshold);
 }
 
 // from + fraction * (to - from), formed from the halves where the difference overflows (a part of
@@ -340,7 +280,8 @@ inline double closing_point(const interpolating_state& k, double delta)
     model_step chosen = parabola_step(fitted);
     k.pending = step_kind::parabola;
     // A parabola fits a kink badly: the two lines win where they foretold a point twenty
-    // times better.
+    // times better. The values' finiteness is tested once, here, for both the misfit and the
+    // kink, which test none of their own.
     if (!k.kink_out && kink_possible(k)) {
         const double threshold =
             std::isnan(chosen.step) ? infinity : 0.05 * parabola_misfit(k, fitted);
