@@ -51,6 +51,8 @@ golden_min_result result_from(const result& r)
     c.evaluations = r.evaluations;
     c.iterations = r.iterations;
     c.how = static_cast<golden_min_ending>(r.how);
+    c.value = r.value;
+    c.x_evaluated = r.x_evaluated;
     return c;
 }
 
@@ -89,6 +91,11 @@ golden_min_options golden_min_default_options(void)
             defaults.max_evaluations,
             GOLDEN_MIN_GOLDEN_SECTION,
             {0.0, 0.0, 0.0, 0.0}};
+}
+
+int golden_min_options_valid(const golden_min_options* settings)
+{
+    return golden_min::valid(options_from(settings)) ? 1 : 0;
 }
 
 // An int, not the enumeration: a C caller may pass any value, and one outside the enumeration
@@ -154,6 +161,8 @@ golden_min_result stopped_result(const golden_min::ask_tell& s, const recent_val
         told.offer_last(told.count() - r.evaluations, r);
         if (std::isnan(r.x) && r.iterations == 0) {
             r.x = r.best_x;  // no step complete: the best point is all there is
+            r.value = r.best_value;
+            r.x_evaluated = 1;
         }
     }
     r.how = GOLDEN_MIN_STOPPED;

@@ -66,9 +66,13 @@ typedef struct golden_min_result { /* NOLINT(modernize-use-using): C */
     int evaluations;
     int iterations;
     enum golden_min_ending how;
-    double stop_code;   /* the nonzero code a checked objective stopped the search with (any int
-                         * is exact as a double); 0 where it did not stop it */
-    double reserved[2]; /* 0 in this version */
+    double stop_code; /* the nonzero code a checked objective stopped the search with (any int
+                       * is exact as a double); 0 where it did not stop it */
+    double value;     /* (2.4) f(x) where x_evaluated is 1, NaN otherwise */
+    int x_evaluated;  /* (2.4) 1 where x is a point evaluated: the interpolating method's x,
+                       * golden section's better end at the resolution limit; 0 where it is
+                       * not (golden section's midpoint), or nothing was evaluated */
+    int reserved_int; /* 0 in this version */
 } golden_min_result;
 
 /* The name of an ending (a golden_min_result's how), as C++'s to_string gives it:
@@ -80,6 +84,10 @@ GOLDEN_MIN_API const char* golden_min_ending_name(int how);
 /* absolute_tolerance 2e-8, relative_tolerance 0, max_evaluations 0, golden section, reserved
  * space 0: golden_section_min's. */
 GOLDEN_MIN_API golden_min_options golden_min_default_options(void);
+
+/* (2.4) 1 where the options are valid (see above), 0 where every search would end
+ * GOLDEN_MIN_INVALID_OPTIONS at once; a null pointer stands for the defaults, as everywhere. */
+GOLDEN_MIN_API int golden_min_options_valid(const golden_min_options* settings);
 
 /* Searches [a, b] for the least value of f(x, context); a null settings pointer means the
  * default options. */

@@ -114,45 +114,6 @@ void check_signals()
     }
 }
 
-// The same double: 0 and -0 are two points (f may tell them apart), NaN is one.
-bool same_point(double x, double point)
-{
-    return (x == point && std::signbit(x) == std::signbit(point)) ||
-           (std::isnan(x) && std::isnan(point));
-}
-
-// The last two points evaluated and their values: at the resolution limit golden section's x is
-// the better of the two ends, and those are the last two evaluations.
-class recent_values {
-public:
-    void add(double x, double value)
-    {
-        points_[next_] = x;
-        values_[next_] = value;
-        next_ = 1 - next_;
-        count_ = count_ < 2 ? count_ + 1 : 2;
-    }
-    // The value at x, if x is the best point or one of the last two evaluated.
-    [[nodiscard]] std::optional<double> at(double x, const golden_min::result& r) const
-    {
-        if (r.evaluations > 0 && same_point(x, r.best_x)) {
-            return r.best_value;
-        }
-        for (std::size_t i = 0; i < count_; ++i) {
-            if (same_point(x, points_.at(i))) {
-                return values_.at(i);
-            }
-        }
-        return std::nullopt;
-    }
-
-private:
-    std::array<double, 2> points_{};
-    std::array<double, 2> values_{};
-    std::size_t next_ = 0;
-    std::size_t count_ = 0;
-};
-
 // -- options and results -------------------------------------------------------------------
 
 golden_min::options make_options(double xatol, double xrtol, int maxfev, int method)
@@ -163,6 +124,12 @@ golden_min::options make_options(double xatol, double xrtol, int maxfev, int met
     o.max_evaluations = maxfev;
     o.method = static_cast<golden_min::method>(method);
     return o;
+}
+
+// f(x) where the search evaluated x (it says so), none where it did not.
+std::optional<double> value_at_x(const golden_min::result& r)
+{
+    return r.x_evaluated != 0 ? std::optional<double>(r.value) : std::nullopt;
 }
 
 // The result's fields by this library's names, with fun (the value at x, None where x was not
@@ -220,11 +187,9 @@ private:
 class scalar_objective {
 public:
     // The callable and the arguments are borrowed: the caller holds them while the search runs.
-    // Each evaluation is noted in recent, which the caller holds as well.
-    void bind(PyObject* fun, PyObject* args, recent_values& recent)
+    void bind(PyObject* fun, PyObject* args)
     {
         fun_ = fun;
-        recent_ = &recent;
         const Py_ssize_t n = PyTuple_GET_SIZE(args);
         arguments_.assign(static_cast<std::size_t>(n) + 1, nullptr);
         for (Py_ssize_t i = 0; i < n; ++i) {
@@ -234,13 +199,12 @@ public:
     void unbind()
     {
         fun_ = nullptr;
-        recent_ = nullptr;
         arguments_.clear();
     }
 
     double operator()(double x)
     {
-        if (fun_ == nullptr || recent_ == nullptr) {
+        if (fun_ == nullptr) {
             throw py::value_error("the search's objective is gone");
         }
         PyObject* point = PyFloat_FromDouble(x);
@@ -255,7 +219,6 @@ public:
             throw py::error_already_set();
         }
         const double v = to_double(value, "objective");
-        recent_->add(x, v);
         check_signals();
         return v;
     }
@@ -263,17 +226,14 @@ public:
 private:
     PyObject* fun_ = nullptr;
     std::vector<PyObject*> arguments_;
-    recent_values* recent_ = nullptr;
 };
 
 // Binds the objective for the length of one call into the library.
 class bound_objective {
 public:
-    bound_objective(scalar_objective& f, const py::object& fun, const py::tuple& args,
-                    recent_values& recent)
-        : f_(f)
+    bound_objective(scalar_objective& f, const py::object& fun, const py::tuple& args) : f_(f)
     {
-        f_.bind(fun.ptr(), args.ptr(), recent);
+        f_.bind(fun.ptr(), args.ptr());
     }
     ~bound_objective() { f_.unbind(); }
     bound_objective(const bound_objective&) = delete;
@@ -285,24 +245,24 @@ private:
     scalar_objective& f_;
 };
 
-void check_valid(const golden_min::result& r)
+golden_min::options valid_options(double xatol, double xrtol, int maxfev, int method)
 {
-    if (r.how == golden_min::ending::invalid_options) {
+    const golden_min::options o = make_options(xatol, xrtol, maxfev, method);
+    if (!golden_min::valid(o)) {
         throw py::value_error("invalid options");
     }
+    return o;
 }
 
 py::dict minimize(const py::object& fun, double a, double b, const py::tuple& args, double xatol,
                   double xrtol, int maxfev, int method)
 {
+    const golden_min::options settings = valid_options(xatol, xrtol, maxfev, method);
     scalar_objective f;
-    recent_values recent;
-    const bound_objective bound(f, fun, args, recent);
-    const golden_min::result r =
-        golden_min::minimize(a, b, f, make_options(xatol, xrtol, maxfev, method));
-    check_valid(r);
+    const bound_objective bound(f, fun, args);
+    const golden_min::result r = golden_min::minimize(a, b, f, settings);
     // fun is f(x): the value already had where x was evaluated, one call more where not.
-    std::optional<double> at_x = recent.at(r.x, r);
+    std::optional<double> at_x = value_at_x(r);
     int nfev = r.evaluations;
     if (!at_x) {
         at_x = f(r.x);
@@ -314,25 +274,20 @@ py::dict minimize(const py::object& fun, double a, double b, const py::tuple& ar
 // -- step by step --------------------------------------------------------------------------
 
 // golden_min::search, for an objective that the Python side passes in with every call: this
-// object holds no reference to Python objects, so it can be part of no reference cycle. A step
-// notes its evaluations in a copy of the recent ones, which becomes theirs when the library's
-// step does: a step that fails leaves both as they were.
+// object holds no reference to Python objects, so it can be part of no reference cycle.
 class python_search {
 public:
     python_search(double a, double b, const py::object& fun, const py::tuple& args, double xatol,
                   double xrtol, int maxfev, int method)
-        : search_(start(a, b, fun, args, make_options(xatol, xrtol, maxfev, method)))
+        : search_(start(a, b, fun, args, valid_options(xatol, xrtol, maxfev, method)))
     {
     }
 
     bool step(const py::object& fun, const py::tuple& args)
     {
         const one_call_at_a_time turn(busy_, "Search");
-        recent_values recent = recent_;
-        const bound_objective bound(objective_, fun, args, recent);
-        const bool going_on = search_.step();
-        recent_ = recent;
-        return going_on;
+        const bound_objective bound(objective_, fun, args);
+        return search_.step();
     }
 
     [[nodiscard]] const golden_min::search& state() const { return search_; }
@@ -340,23 +295,18 @@ public:
     [[nodiscard]] py::dict outcome() const
     {
         const golden_min::result r = search_.outcome();
-        return to_dict(r, recent_.at(r.x, r), r.evaluations);
+        return to_dict(r, value_at_x(r), r.evaluations);
     }
 
 private:
     golden_min::search start(double a, double b, const py::object& fun, const py::tuple& args,
                              const golden_min::options& settings)
     {
-        const bound_objective bound(objective_, fun, args, recent_);
-        golden_min::search s(a, b, objective_, settings);
-        if (s.outcome().how == golden_min::ending::invalid_options) {
-            throw py::value_error("invalid options");
-        }
-        return s;
+        const bound_objective bound(objective_, fun, args);
+        return golden_min::search(a, b, objective_, settings);
     }
 
     scalar_objective objective_;  // before search_, which refers to it
-    recent_values recent_;        // before search_, whose first evaluations it notes
     golden_min::search search_;
     bool busy_ = false;
 };
@@ -366,18 +316,14 @@ private:
 class python_ask_tell {
 public:
     python_ask_tell(double a, double b, double xatol, double xrtol, int maxfev, int method)
-        : search_(a, b, make_options(xatol, xrtol, maxfev, method))
+        : search_(a, b, valid_options(xatol, xrtol, maxfev, method))
     {
-        if (search_.outcome().how == golden_min::ending::invalid_options) {
-            throw py::value_error("invalid options");
-        }
     }
 
     double ask()
     {
         const one_call_at_a_time turn(busy_, "AskTell");
-        asked_ = search_.ask();
-        return asked_;
+        return search_.ask();
     }
 
     // Out of turn (before ask(), twice for one, after the end) the search refuses the value.
@@ -385,11 +331,7 @@ public:
     {
         const one_call_at_a_time turn(busy_, "AskTell");
         const double v = to_double(value.inc_ref().ptr(), "tell() was given a value that");
-        const bool taken = search_.tell(v);
-        if (taken) {
-            recent_.add(asked_, v);  // the value is for the point ask() gave
-        }
-        return taken;
+        return search_.tell(v);
     }
 
     [[nodiscard]] bool ended() const { return search_.ended(); }
@@ -397,13 +339,11 @@ public:
     [[nodiscard]] py::dict outcome() const
     {
         const golden_min::result r = search_.outcome();
-        return to_dict(r, recent_.at(r.x, r), r.evaluations);
+        return to_dict(r, value_at_x(r), r.evaluations);
     }
 
 private:
     golden_min::ask_tell search_;
-    recent_values recent_;
-    double asked_ = std::numeric_limits<double>::quiet_NaN();
     bool busy_ = false;
 };
 
@@ -413,13 +353,11 @@ private:
 // (the Python side cuts the arguments to the indices and checks what the objective returned).
 // The index array is the Python side's alone and is reused from round to round, as a view of
 // one array; the points go to the objective, which may keep them, and are a new array each
-// round. Golden section's x may be one of the last two points evaluated, which are kept for
-// fun; the interpolating method's x is always its best point, whose value the result holds.
+// round.
 class batch_objective {
 public:
-    batch_objective(py::object call, std::size_t n, bool keeps_recent)
-        : call_(std::move(call)), problems_(static_cast<py::ssize_t>(n)),
-          recent_(keeps_recent ? n : 0)
+    batch_objective(py::object call, std::size_t n)
+        : call_(std::move(call)), problems_(static_cast<py::ssize_t>(n))
     {
     }
 
@@ -441,29 +379,12 @@ public:
             throw py::value_error("the batch objective's values do not match its points");
         }
         std::memcpy(values, got.data(), count * sizeof(double));
-        if (!recent_.empty()) {
-            for (std::size_t i = 0; i < count; ++i) {
-                recent_[indices[i]].add(points[i], values[i]);
-            }
-        }
         check_signals();
-    }
-
-    // The value at x of problem i, where the search evaluated it.
-    [[nodiscard]] std::optional<double> value_at_x(std::size_t i, const golden_min::result& r) const
-    {
-        if (recent_.empty()) {
-            return r.evaluations > 0 && same_point(r.x, r.best_x)
-                       ? std::optional<double>(r.best_value)
-                       : std::nullopt;
-        }
-        return recent_[i].at(r.x, r);
     }
 
 private:
     py::object call_;
     py::array_t<py::ssize_t> problems_;
-    std::vector<recent_values> recent_;
 };
 
 // The result arrays, filled in one pass over the results.
@@ -529,14 +450,10 @@ py::dict minimize_many(const py::object& call, const py::array_t<double, py::arr
     if (static_cast<std::size_t>(upper.size()) != n) {
         throw py::value_error("lower and upper differ in size");
     }
-    const golden_min::options settings = make_options(xatol, xrtol, maxfev, method);
-    if (golden_min::ask_tell(0.0, 1.0, settings).outcome().how ==
-        golden_min::ending::invalid_options) {
-        throw py::value_error("invalid options");
-    }
+    const golden_min::options settings = valid_options(xatol, xrtol, maxfev, method);
     // Every field is written by minimize_many, so the results are not value-initialized.
     const std::unique_ptr<golden_min::result[]> results(new golden_min::result[n]);
-    batch_objective f(call, n, settings.method != golden_min::method::interpolating);
+    batch_objective f(call, n);
     golden_min::minimize_many(n, lower.data(), upper.data(), f, results.get(), settings);
 
     // fun is f(x): where x was not evaluated, one batch call more for those problems.
@@ -545,7 +462,7 @@ py::dict minimize_many(const py::object& call, const py::array_t<double, py::arr
     std::vector<double> points;
     for (std::size_t i = 0; i < n; ++i) {
         fields.set(i, results[i]);
-        const std::optional<double> at_x = f.value_at_x(i, results[i]);
+        const std::optional<double> at_x = value_at_x(results[i]);
         fields.set_fun(i, at_x.value_or(0.0));
         if (!at_x) {
             unevaluated.push_back(i);
@@ -595,8 +512,7 @@ py::dict bracket(const py::object& fun, const py::tuple& args, double xl0, doubl
                  double xmin, double xmax, double factor, int max_evaluations)
 {
     scalar_objective f;
-    recent_values unused;
-    const bound_objective bound(f, fun, args, unused);
+    const bound_objective bound(f, fun, args);
     return to_dict(golden_min::bracket_minimum(
         xl0, xm0, xr0, f, make_bracket_options(xmin, xmax, factor, max_evaluations)));
 }

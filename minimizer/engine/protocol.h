@@ -39,6 +39,12 @@ inline result reported(double x, double lower, double upper, double best_x, doub
     return r;
 }
 
+// The same double: 0 and -0 are two points (f may tell them apart).
+inline bool same_point(double x, double point)
+{
+    return x == point && std::signbit(x) == std::signbit(point);
+}
+
 // x with its value, where x is a point evaluated.
 inline result with_value_at_x(result r, double value)
 {
@@ -100,7 +106,18 @@ inline result outcome(const golden_state& k)
     const result r =
         reported(stuck ? k.x : midpoint(k.a, k.b), k.a, k.b, best_x, best_value, k.evaluations,
                  golden_iterations(k), reported_ending(k.how, best_value));
-    return stuck ? with_value_at_x(r, k.fx) : r;
+    if (stuck) {
+        return with_value_at_x(r, k.fx);
+    }
+    // The midpoint was evaluated only where it is one of the points kept (on a bracket a few
+    // doubles wide, say).
+    if (same_point(r.x, best_x)) {
+        return with_value_at_x(r, best_value);
+    }
+    if (same_point(r.x, k.x1)) {
+        return with_value_at_x(r, k.f1);
+    }
+    return same_point(r.x, k.x2) ? with_value_at_x(r, k.f2) : r;
 }
 
 inline bool begins_step(const golden_state& k) { return golden_begins_step(k); }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -616,5 +617,126 @@ INSTANTIATE_TEST_SUITE_P(
                         {{2, 1.0}, {3, 1.0}, {4, 1.0}, {5, 1.0}, {6, -1.0}},
                         {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21}}),
     name_of<coincidence_case>);
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The value at x, where x is a point evaluated, from minimize, search and ask_tell alike and
+// from C: the interpolating method's x always; golden section's at the resolution limit (its
+// better end), and where the final bracket closed onto one point that it evaluated; elsewhere
+// (the midpoint of a bracket, nothing evaluated) none.
+double step_at_three_tenths(double x) { return x > 0.3 ? 1.0 : 0.0; }
+double square_from_three_tenths(double x) { return (x - 0.3) * (x - 0.3); }
+double to_next_after_1e9(double x) { return std::fabs(x - std::nextafter(1e9, inf)); }
+
+struct value_case {
+    const char* name;
+    double a, b;
+    double (*f)(double);
+    options o;
+    bool x_evaluated;
+};
+
+void PrintTo(const value_case& c, std::ostream* os) { *os << c.name; }
+
+class ValueAtX : public testing::TestWithParam<value_case> {};
+
+TEST_P(ValueAtX, IsFOfXWhereXWasEvaluated)
+{
+    const value_case& c = GetParam();
+    const result r = golden_min::minimize(c.a, c.b, c.f, c.o);
+    EXPECT_EQ(r.x_evaluated, c.x_evaluated ? 1 : 0);
+    if (c.x_evaluated) {
+        EXPECT_EQ(bits_of(r.value), bits_of(c.f(r.x)));
+    } else {
+        EXPECT_TRUE(std::isnan(r.value));
+    }
+    EXPECT_EQ(r.reserved_int, 0);
+    EXPECT_EQ(r.reserved[0], 0.0);
+
+    golden_min::search steps(c.a, c.b, c.f, c.o);
+    while (steps.step()) {
+    }
+    golden_min::ask_tell asking(c.a, c.b, c.o);
+    while (!asking.ended()) {
+        const double x = asking.ask();
+        asking.tell(c.f(x));
+    }
+    golden_min_options in_c = golden_min_default_options();
+    in_c.absolute_tolerance = c.o.absolute_tolerance;
+    in_c.relative_tolerance = c.o.relative_tolerance;
+    in_c.max_evaluations = c.o.max_evaluations;
+    in_c.method = c.o.method == golden_min::method::interpolating ? GOLDEN_MIN_INTERPOLATING
+                                                                  : GOLDEN_MIN_GOLDEN_SECTION;
+    const auto through_context = [](double x, void* f) {
+        return (*static_cast<double (**)(double)>(f))(x);
+    };
+    double (*f)(double) = c.f;
+    const golden_min_result from_c = golden_min_minimize(c.a, c.b, through_context, &f, &in_c);
+    for (const result& other : {steps.outcome(), asking.outcome()}) {
+        EXPECT_EQ(other.x_evaluated, r.x_evaluated);
+        EXPECT_EQ(bits_of(other.value), bits_of(r.value));
+    }
+    EXPECT_EQ(from_c.x_evaluated, r.x_evaluated);
+    EXPECT_EQ(bits_of(from_c.value), bits_of(r.value));
+}
+
+constexpr options interpolating{2e-8, 0.0, 0, golden_min::method::interpolating, {}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ValueAtX,
+    testing::Values(
+        value_case{"interpolating", 0.0, 1.0, square_from_three_tenths, interpolating, true},
+        value_case{"interpolating_limited", 0.0, 1.0, square_from_three_tenths,
+                   options{2e-8, 0.0, 3, golden_min::method::interpolating, {}}, true},
+        value_case{"golden_midpoint", 0.0, 1.0, square_from_three_tenths, {}, false},
+        value_case{"golden_limited", 0.0, 1.0, square_from_three_tenths, {2e-8, 0.0, 5}, false},
+        // The ends of a stuck bracket, one double apart: x its better end.
+        value_case{"golden_stuck", 1e9, std::nextafter(1e9, inf), to_next_after_1e9, {}, true},
+        // Doubles 1.2e-7 apart: the bracket closes on 1e9, one of its inner points.
+        value_case{"golden_closed_on_a_point", 1e9, 1e9 + 10.0, step_at_three_tenths, {}, true},
+        value_case{"not_a_bracket", 0.0, inf, square_from_three_tenths, {}, false},
+        value_case{"interpolating_reversed", 1.0, 0.0, square_from_three_tenths, interpolating,
+                   false},
+        value_case{"invalid_options", 0.0, 1.0, square_from_three_tenths, {-1.0, 0.0, 0}, false}),
+    name_of<value_case>);
+
+// Whether options are valid, asked without a search, in C++ and C.
+TEST(ValidOptions, AreThoseASearchAccepts)
+{
+    struct validity_case {
+        options o;
+        bool valid;
+    };
+    options reserved_set;
+    reserved_set.reserved[3] = 1.0;
+    options unknown_method;
+    unknown_method.method = static_cast<golden_min::method>(2);
+    for (const validity_case& c :
+         {validity_case{{}, true}, validity_case{{0.0, 0.0, 0}, true},
+          validity_case{{inf, inf, 2}, true}, validity_case{{-1e-300, 0.0, 0}, false},
+          validity_case{{2e-8, -0.5, 0}, false}, validity_case{{nan, 0.0, 0}, false},
+          validity_case{{2e-8, nan, 0}, false}, validity_case{{2e-8, 0.0, 1}, false},
+          validity_case{{2e-8, 0.0, -1}, false}, validity_case{reserved_set, false},
+          validity_case{unknown_method, false}}) {
+        EXPECT_EQ(golden_min::valid(c.o), c.valid);
+        const bool searched = golden_min::minimize(0.0, 1.0, square_from_three_tenths, c.o).how !=
+                              ending::invalid_options;
+        EXPECT_EQ(searched, c.valid);
+        golden_min_options in_c = golden_min_default_options();
+        in_c.absolute_tolerance = c.o.absolute_tolerance;
+        in_c.relative_tolerance = c.o.relative_tolerance;
+        in_c.max_evaluations = c.o.max_evaluations;
+        for (int i = 0; i < 4; ++i) {
+            in_c.reserved[i] = c.o.reserved[i];
+        }
+        const int method = static_cast<int>(c.o.method);
+        std::memcpy(&in_c.method, &method, sizeof method);
+        EXPECT_EQ(golden_min_options_valid(&in_c), c.valid ? 1 : 0);
+    }
+    EXPECT_EQ(golden_min_options_valid(nullptr), 1);
+}
 
 }  // namespace
