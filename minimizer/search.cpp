@@ -17,17 +17,23 @@ struct search_data {
 };
 
 // Evaluates the points asked for until the next one begins a step of its own, or the search has
-// ended. The value is taken only once the objective has returned it: where the objective
-// throws, the search is as it was, and asks for the same point.
+// ended; the method is chosen once, for the whole step. The value is taken only once the
+// objective has returned it: where the objective throws, the search is as it was, and asks for
+// the same point.
 bool evaluate_to_next_step(search_data& s)
 {
-    while (!ended(s.m)) {
-        s.point = take(s.m, s.objective(s.point), s.settings);
-        if (begins_step(s.m)) {
-            break;
-        }
+    if (s.m.method == search_machine::kind::invalid_options) {
+        return false;
     }
-    return !ended(s.m);
+    return with_method(s.m, [&s](auto& k) {
+        while (how_of(k) == ending::in_progress) {
+            s.point = take(k, s.objective(s.point), s.settings);
+            if (begins_step(k)) {
+                break;
+            }
+        }
+        return how_of(k) == ending::in_progress;
+    });
 }
 
 void start_search(search_data& s, double a, double b)
