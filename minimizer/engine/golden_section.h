@@ -122,13 +122,13 @@ inline double separated_right(double a, double b, double d, double x1, double x2
 
 // -- the state ---------------------------------------------------------------------------------
 
-// What the point or points asked for are for.
+// What the point or points asked for are for; those up to afresh_right begin a step of their own.
 enum class golden_step : unsigned char {
-    first_two,     // x1, then x2, of the first bracket
     keep_left,     // the new x1 of [a, x2]
     keep_right,    // the new x2 of [x1, b]
     afresh_left,   // both points of [a, x2], placed afresh
     afresh_right,  // both points of [x1, b], placed afresh
+    first_two,     // x1, then x2, of the first bracket
     stuck_ends     // a, then b, of a stuck bracket
 };
 
@@ -487,6 +487,20 @@ inline void end_on_better_end(golden_state& k, double value_at_a, double value_a
     }
 }
 
+// The value at one of the two points of a step that asks for two, or of the first two: returns
+// whether the step is made (false: the first is held until the second comes).
+inline bool give_one_of_two(golden_state& k, double value)
+{
+    if (!k.holding) {
+        k.held_value = value;
+        k.holding = true;
+        return false;
+    }
+    k.holding = false;
+    make_two_value_step(k, k.held_value, value);
+    return true;
+}
+
 // Takes the value at the point asked for; returns whether the step is made (false: it wants the
 // value at its second point, asked[1], as well).
 [[gnu::always_inline]] inline bool golden_give(golden_state& k, double value)
@@ -499,24 +513,32 @@ inline void end_on_better_end(golden_state& k, double value_at_a, double value_a
         keep_right(k, k.asked[0], value);
         return true;
     }
-    if (!k.holding) {
-        k.held_value = value;
-        k.holding = true;
-        return false;
+    return give_one_of_two(k, value);
+}
+
+// The same, for a step that asks for two; returns the next point, or NaN where the search has
+// ended. Kept out of the ordinary step.
+[[gnu::noinline]] inline double take_one_of_two(golden_state& k, double value, const options& o)
+{
+    if (!give_one_of_two(k, value)) {
+        return k.asked[1];
     }
-    k.holding = false;
-    make_two_value_step(k, k.held_value, value);
-    return true;
+    return k.how == ending::in_progress ? ask_next(k, o) : not_a_number;
 }
 
 // Takes the value at the point asked for; returns the next point, or NaN where the search has
 // ended.
 [[gnu::always_inline]] inline double golden_take(golden_state& k, double value, const options& o)
 {
-    if (!golden_give(k, value)) {
-        return k.asked[1];
+    if (k.pending == golden_step::keep_left) {
+        keep_left(k, k.asked[0], value);
+        return ask_next(k, o);
     }
-    return k.how == ending::in_progress ? ask_next(k, o) : not_a_number;
+    if (k.pending == golden_step::keep_right) {
+        keep_right(k, k.asked[0], value);
+        return ask_next(k, o);
+    }
+    return take_one_of_two(k, value, o);
 }
 
 // The steps of a driver that calls the objective itself, while the bracket is plainly wide and
@@ -528,16 +550,22 @@ inline void end_on_better_end(golden_state& k, double value_at_a, double value_a
 // guard, a width test, the limit), for ask_next to go on from there. golden_section_min and
 // minimize make most of their steps here: with the cost of the protocol's step, twice the
 // instructions of the plain loop, they would be slower than a search written out by hand, where the
-// objective is cheap. golden_section_min reports nothing, and keeps no best point.
+// objective is cheap. golden_section_min reports nothing: it keeps no best point and no count.
+//
+// A function of its own, called once a search or so: the state is then memory that the objective
+// might reach, read after each call and written before it, rather than registers that would be
+// saved around each call and written back to the state as well (measured: a seventh more
+// instructions a step).
 template <bool reporting, class Objective>
-[[gnu::always_inline]] inline void narrow_while_wide(golden_state& k, const Objective& f)
+[[gnu::noinline]] void narrow_while_wide(golden_state& k, const Objective& f)
 {
     if (!(k.d < infinity)) {
         return;  // a width that overflowed, or NaN: ask_next's
     }
     const int room = k.most_evaluations - k.evaluations;
     int steps = 0;
-    while (k.d > k.fast_limit && steps < room) {
+    // golden_section_min has no limit, and reports no count: its loop keeps none.
+    while (k.d > k.fast_limit && (!reporting || steps < room)) {
         if (k.f1 <= k.f2) {
             const double x1 = ordinary_point(k.a, k.x2, k.x2 - k.a, golden_r1);
             if (x1 >= k.x1) {
@@ -559,7 +587,9 @@ template <bool reporting, class Objective>
                 note_values(k, false);
             }
         }
-        ++steps;
+        if (reporting) {
+            ++steps;
+        }
     }
     k.evaluations += steps;
 }
@@ -576,8 +606,7 @@ inline int golden_iterations(const golden_state& k)
 // two, which the start makes, nor a stuck bracket's ends, which finish the step before them.
 inline bool golden_begins_step(const golden_state& k)
 {
-    return !k.holding && k.pending != golden_step::first_two &&
-           k.pending != golden_step::stuck_ends;
+    return k.pending <= golden_step::afresh_right && !k.holding;
 }
 
 // ---------------------------------------------------------------------------------------------
