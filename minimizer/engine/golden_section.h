@@ -337,6 +337,16 @@ template <placement place> [[gnu::always_inline]] inline double ask_step(golden_
 // proof below): the search ends on the better end, which it evaluates afresh.
 inline constexpr int fixed_iterations_for_cycle = 6;
 
+// A last step asked for, which will move an end or leave both where they were (known before its
+// value: it keeps [a, x2] or [x1, b]). Only the last steps, a few units in the last place wide,
+// can leave both: while the bracket is plainly wide, or its width overflowed, every point placed
+// lies many units inside it, every step moves an end, and the count stays 0.
+inline void count_last_step(golden_state& k)
+{
+    const bool moved = k.f1 <= k.f2 ? k.x2 != k.b : k.x1 != k.a;
+    k.fixed_iterations = moved ? 0 : k.fixed_iterations + 1;
+}
+
 // What comes next where the bracket is not plainly wide: a stuck bracket's ends, a step of a
 // bracket whose width overflowed, the last steps, or the end. Kept out of the step.
 [[gnu::noinline]] inline double ask_rarely(golden_state& k, const options& o)
@@ -360,6 +370,7 @@ inline constexpr int fixed_iterations_for_cycle = 6;
     // arithmetic, ended by the width test, or by the cycle of a stuck bracket.
     if (k.d > k.fast_limit ||
         k.d >= tolerance_bound(k.a, k.b, o.absolute_tolerance, o.relative_tolerance)) {
+        count_last_step(k);
         return ask_step<ordinary_point>(k);
     }
     // Reversed ends, a NaN end, or ends that are (or became) the same infinity.
@@ -400,39 +411,26 @@ inline constexpr int fixed_iterations_for_cycle = 6;
     k.x2 = x2;
 }
 
-// A step made, which moved an end or left both where they were. Only the last steps, a few units
-// in the last place wide, can leave both: while the bracket is plainly wide, or its width
-// overflowed, every point placed lies many units inside it, and every step moves an end.
-inline void count_step(golden_state& k, bool moved)
-{
-    k.fixed_iterations = moved ? 0 : k.fixed_iterations + 1;
-}
-
 inline void keep_left(golden_state& k, double x1, double f1)
 {
-    const bool moved = k.x2 != k.b;
     move_left(k, x1);
     k.f1 = f1;
     ++k.evaluations;
     note_values(k, true);
-    count_step(k, moved);
 }
 
 inline void keep_right(golden_state& k, double x2, double f2)
 {
-    const bool moved = k.x1 != k.a;
     move_right(k, x2);
     k.f2 = f2;
     ++k.evaluations;
     note_values(k, false);
-    count_step(k, moved);
 }
 
 // The narrowed bracket with both points placed afresh; the point carried over goes to the slot
 // of the best points that left.
 inline void keep_afresh(golden_state& k, bool left, double f1, double f2)
 {
-    const bool moved = left ? k.x2 != k.b : k.x1 != k.a;
     const double carried_x = left ? k.x1 : k.x2;
     const double carried_value = left ? k.f1 : k.f2;
     if (left) {
@@ -449,7 +447,6 @@ inline void keep_afresh(golden_state& k, bool left, double f1, double f2)
     ++k.fresh_placements;
     offer(k.lost_x, k.lost_value, carried_x, carried_value);
     note_values(k, false);
-    count_step(k, moved);
 }
 
 // The better end of a stuck bracket, by the search's own comparison: the lower end where its
@@ -546,7 +543,7 @@ inline bool give_one_of_two(golden_state& k, double value)
 // handed straight to the objective rather than stored to be asked for, and the count in a
 // register. (The bracket moves before the objective is called: where it throws, minimize and
 // golden_section_min pass the exception on, and their state is gone.) Every step here moves an end
-// (see count_step), and fixed_iterations stays 0. It returns where the step would need more (a
+// (see count_last_step), and fixed_iterations stays 0. It returns where the step would need more (a
 // guard, a width test, the limit), for ask_next to go on from there. golden_section_min and
 // minimize make most of their steps here: with the cost of the protocol's step, twice the
 // instructions of the plain loop, they would be slower than a search written out by hand, where the
