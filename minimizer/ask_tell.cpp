@@ -18,6 +18,7 @@ struct ask_tell_data {
     search_machine m;
     options settings;
     double asked;
+    bool going_on;    // the search has not ended (kept, so that ask() and ended() need not ask)
     bool handed_out;  // ask() has given the point that waits for its value
 };
 
@@ -68,13 +69,14 @@ ask_tell::ask_tell(double a, double b, const options& settings)
     auto& s = *construct_in<ask_tell_data>(state_);
     s.settings = settings;
     s.asked = start(s.m, a, b, s.settings);
+    s.going_on = !engine::ended(s.m);
 }
 
 double ask_tell::ask()
 {
     auto& s = held<ask_tell_data>(state_);
-    s.handed_out = !engine::ended(s.m);
-    return s.handed_out ? s.asked : not_a_number;
+    s.handed_out = s.going_on;
+    return s.going_on ? s.asked : not_a_number;
 }
 
 bool ask_tell::tell(double value)
@@ -85,10 +87,11 @@ bool ask_tell::tell(double value)
     }
     s.handed_out = false;
     s.asked = take(s.m, value, s.settings);
+    s.going_on = !engine::ended(s.m);
     return true;
 }
 
-bool ask_tell::ended() const { return engine::ended(held<ask_tell_data>(state_).m); }
+bool ask_tell::ended() const { return !held<ask_tell_data>(state_).going_on; }
 
 result ask_tell::outcome() const { return engine::outcome(held<ask_tell_data>(state_).m); }
 
