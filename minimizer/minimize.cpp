@@ -36,13 +36,14 @@ namespace golden_min {
 
 bool valid(const options& settings) noexcept
 {
-    // Reserved space that is not 0 asks for an option this version does not have.
-    for (const double reserved : settings.reserved) {
-        if (reserved != 0.0) {
-            return false;
-        }
-    }
-    return settings.absolute_tolerance >= 0.0 && settings.relative_tolerance >= 0.0 &&
+    // Reserved space that is not 0 asks for an option this version does not have. (Written out:
+    // a loop costs a short search a tenth of its instructions.)
+    static_assert(sizeof settings.reserved == 4 * sizeof(double));
+    const double* reserved = settings.reserved;
+    const bool reserved_clear =
+        reserved[0] == 0.0 && reserved[1] == 0.0 && reserved[2] == 0.0 && reserved[3] == 0.0;
+    return reserved_clear && settings.absolute_tolerance >= 0.0 &&
+           settings.relative_tolerance >= 0.0 &&
            (settings.max_evaluations == 0 || settings.max_evaluations >= 2) &&
            (settings.method == method::golden_section || settings.method == method::interpolating);
 }
