@@ -155,6 +155,10 @@ namespace golden_min {
 //   - At most 6,236 evaluations for an absolute tolerance of 2e-8 or more, and 11,186 for any
 //     options, whatever the objective does, values that change from call to call included:
 //     within twice golden section's bounds (the proof is in the library's source).
+//   - Where the values fall all the way to an end (a line, an exponential), five lower values in
+//     a row towards an end never evaluated bring a probe delta inside it, and where that is
+//     lower still a closing point: 9 evaluations for x on [0, 1] at 1e-8, the end in the final
+//     bracket (golden section takes 41).
 //   - The first evaluation is at a + c (b - a), c = (3 - sqrt 5) / 2, then one a step
 //     (iterations = evaluations - 1), each step after its width test. (Golden section makes
 //     its two first evaluations before its first width test, and on finite ends more than

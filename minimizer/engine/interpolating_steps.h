@@ -44,13 +44,18 @@
 //      sqrt(eps) |x*| wide) instead of narrowing on through noise; it also ends it where values
 //      that overflowed or underflowed tie far from the minimum.
 //   3. Stop at max_evaluations: evaluation_limit.
-//   4. Choose the point: while the safeguard allows, a model step (the parabola's minimum, or
-//      the two lines' kink where they foretold a further point twenty times better), moved out
-//      to delta from x where closer, and kept only where it lies at least delta inside the
-//      bracket. Where the model puts the minimum within a quarter of the tolerance's width
-//      bound of x, or the bracket is narrower than four of them, a closing point instead: 0.45
-//      of the bound from x into the larger part. Otherwise the golden point of the larger part
-//      beside x, x + c (b - x) or x - c (x - a), c = (3 - sqrt 5) / 2, at least delta from x.
+//   4. Choose the point: while the safeguard allows, a model step (the parabola's minimum, or the
+//      two lines' kink where they foretold a further point twenty times better), moved out to delta
+//      from x where closer, and kept only where it lies at least delta inside the bracket. Where
+//      the model puts the minimum within a quarter of the tolerance's width bound of x, or the
+//      bracket is narrower than four of them, a closing point instead: 0.45 of the bound from x
+//      into the larger part. Where the model gives no step, the last five values were each lower
+//      than the one before, and no point was evaluated between x and an end of the first bracket
+//      (the values fall towards it, and parabolas through points on one side of a minimum at the
+//      end give none), an end probe: the point delta inside that end; where it finds a lower value,
+//      a closing point next, which usually ends the search. Otherwise the golden point of the
+//      larger part beside x, x + c (b - x) or x - c (x - a), c = (3 - sqrt 5) / 2, at least delta
+//      from x.
 //      delta is a quarter of the width bound, and at least 2^-50 of the larger end (four to
 //      eight spacings of doubles there): no point is evaluated twice or on an end.
 //   5. Evaluate once, and update the bracket, the best points and the safeguard.
@@ -58,11 +63,12 @@
 // The safeguard
 //   A checkpoint holds the width W at some step. Once free_steps steps have passed since the
 //   checkpoint without the width coming down to g^golden_steps W (g = 1 - c), every step is a
-//   golden step until it does; when it does, the checkpoint moves there. Until the next
-//   checkpoint, two-line steps are also dropped after one that neither found a lower value nor
-//   halved the bracket, and all model steps after a closing point that found a clearly lower
-//   value (the model was wrong about where the minimum is); models that were dropped in two
-//   periods in a row stay out for the next one as well.
+//   golden step until it does; when it does, the checkpoint moves there. End probes and the closing
+//   points after them are free steps too: they are taken only where a model step could be. Until
+//   the next checkpoint, two-line steps are also dropped after one that neither found a lower value
+//   nor halved the bracket, and all model steps after a closing point that found a clearly lower
+//   value (the model was wrong about where the minimum is); models that were dropped in two periods
+//   in a row stay out for the next one as well.
 
 #include "engine/bracket.h"
 #include "engine/models.h"
@@ -80,7 +86,12 @@ namespace golden_min::engine {
 inline constexpr int golden_steps = 10;
 inline constexpr int free_steps = 9;
 
-enum class step_kind { golden, parabola, kink, closing };
+// An end probe follows this many lower values in a row (see end_probe_point). Measured on the
+// benchmark's problem set, 4 and fewer probe where the minimum lies near an end, not at it, and
+// cost the smooth problems up to 4% more evaluations; 5, 6 and 7 probe on none of them.
+inline constexpr int end_probe_after = 5;
+
+enum class step_kind { golden, parabola, kink, closing, end_probe };
 
 struct interpolating_state {
     double a, b;   // the bracket
@@ -101,6 +112,7 @@ struct interpolating_state {
     bool kink_out;              // no two-line steps until the next checkpoint
     bool models_failed_before;  // the models were out in the period before
     step_kind pending;          // what chose the point being evaluated
+    int lower_in_a_row;         // evaluations in a row that found a lower value
     int flat_values;            // evaluations in a row within noise of the best value before
     int evaluations;
     ending how;
@@ -270,6 +282,33 @@ inline double closing_point(const interpolating_state& k, double delta)
     h = h > delta ? h : delta;
     h = h < larger_part - delta ? h : larger_part - delta;
     return right >= left ? k.x + h : k.x - h;
+}
+
+// The end probe: the point delta inside an end of the first bracket that was never evaluated
+// (it has not moved: no point was evaluated between it and x), where the last end_probe_after
+// values were each lower than the one before, so that x came that way towards the end; NaN
+// where there is none. The point is at least delta from the end and from x as the differences
+// are computed: where the sum rounds to less than delta from the end, the next double inwards,
+// and no probe where that is less than delta from x (the part beside x is below 2 delta, or
+// about). Where the objective falls all the way to the end, the probe finds a lower value, and
+// the closing point after it (0.45 of the width bound into the larger part) leaves a bracket
+// of 0.7 of the bound that holds the end.
+inline double end_probe_point(const interpolating_state& k, double delta)
+{
+    if (k.lower_in_a_row < end_probe_after || !std::isfinite(k.fx)) {
+        return not_a_number;
+    }
+    if (k.a == k.a2) {
+        double u = k.a + delta;
+        u = u - k.a >= delta ? u : std::nextafter(u, infinity);
+        return k.x - u >= delta ? u : not_a_number;
+    }
+    if (k.b == k.b2) {
+        double u = k.b - delta;
+        u = k.b - u >= delta ? u : std::nextafter(u, -infinity);
+        return u - k.x >= delta ? u : not_a_number;
+    }
+    return not_a_number;
 }
 
 // The model step the state allows, NaN where none. Inlined: as a call of its own it costs a
@@ -442,9 +481,19 @@ inline bool interpolating_ends(interpolating_state& k, const options& o)
 inline double next_point(interpolating_state& k)
 {
     if (k.evaluations >= 3 && k.since_checkpoint < free_steps && !k.models_out) {
+        if (k.pending == step_kind::end_probe && k.lower_in_a_row > 0) {
+            // The probe found a lower value: the minimum is likely the end itself.
+            k.pending = step_kind::closing;
+            return closing_point(k, k.delta);
+        }
         const double u = model_point(k, k.delta);
         if (!std::isnan(u)) {
             return u;
+        }
+        const double probe = end_probe_point(k, k.delta);
+        if (!std::isnan(probe)) {
+            k.pending = step_kind::end_probe;
+            return probe;
         }
     }
     k.pending = step_kind::golden;
@@ -460,6 +509,7 @@ inline void take_value(interpolating_state& k, double u, double fu)
     const bool lower = update_points(k, u, fu);
     const bool flat = within_noise(fu, old_best);
     k.flat_values = flat ? k.flat_values + 1 : 0;
+    k.lower_in_a_row = lower ? k.lower_in_a_row + 1 : 0;
     if (k.pending == step_kind::kink && !lower && k.b - k.a > 0.5 * old_width) {
         k.kink_out = true;  // the kink was not where the lines said
     }
@@ -490,17 +540,17 @@ inline void take_value(interpolating_state& k, double u, double fu)
 // <= 7 u M, and three roundings of half a subnormal spacing at most); T the absolute
 // tolerance, below which the width bound never falls; m = golden_steps = 10, K = free_steps.
 //
-//  0. Every point evaluated lies at least delta from x and from the end on its side (each
-//     kind of step clamps to that, and the search stops where the larger part is below
-//     2 delta), so every step removes something: from parts (s, S), a point at distance d in
-//     a part P leaves (x, P - d) removed on a higher value, or the other part on a lower one,
-//     with parts d and P - d, both at least delta, so that the next step removes at least
-//     delta either way. Two steps in a row remove at least delta (the smaller delta of the
-//     two). Each of those distances is formed in rounded arithmetic, which can take up to a
-//     quarter of delta off it (at most three roundings of half a unit of M each, and delta is
-//     at least four units of M): read "at least 3 delta / 4" for "at least delta" throughout.
-//     The counts in 5 hold all the same: 3 delta / 4 is still at least two spacings, and
-//     3 T / 16 still takes the 1.31 T of 5 below T within two pairs of steps.
+//  0. Every point evaluated lies at least delta from x and from the end on its side (each kind of
+//     step clamps to that, the end probe is dropped where it would lie nearer x, and the search
+//     stops where the larger part is below 2 delta), so every step removes something: from parts
+//     (s, S), a point at distance d in a part P leaves (x, P - d) removed on a higher value, or the
+//     other part on a lower one, with parts d and P - d, both at least delta, so that the next step
+//     removes at least delta either way. Two steps in a row remove at least delta (the smaller
+//     delta of the two). Each of those distances is formed in rounded arithmetic, which can take up
+//     to a quarter of delta off it (at most three roundings of half a unit of M each, and delta is
+//     at least four units of M): read "at least 3 delta / 4" for "at least delta" throughout. The
+//     counts in 5 hold all the same: 3 delta / 4 is still at least two spacings, and 3 T / 16 still
+//     takes the 1.31 T of 5 below T within two pairs of steps.
 //  1. Golden steps in exact arithmetic: j >= 1 golden steps in a row leave W_j <= g^(j-1) W_0.
 //     A lower value leaves the golden configuration (parts c S, g S; W = S), from which each
 //     golden step is golden section's own, multiplying W by g whatever the comparison. A
@@ -519,11 +569,12 @@ inline void take_value(interpolating_state& k, double u, double fu)
 //     while W_ref >= w_A = 2 (m + 1) 2^9 e / g^m (2^-30.6 M for normal magnitudes). Where the
 //     parts are within 2 e of each other, rounding may send the point into the smaller part;
 //     the bound in 1 changes by a term of the same size, which the margin covers too.
-//  3. A period, from one checkpoint to the next, is at most K free steps and then golden steps
-//     until the width is at most the target. While W_ref >= w_A and the golden points are not
-//     moved out to delta (so while W >= 2 delta / c, 5.24 delta), m + 1 golden steps reach it
-//     (1 and 2): a period is at most K + m + 1 = 20 steps and shrinks the width by
-//     g^m (1 + 2^-9), 0.0081. Golden section needs m = 10 steps for g^m: twice as many.
+//  3. A period, from one checkpoint to the next, is at most K free steps (model steps, closing
+//     points, end probes: every step chosen while fewer than K have passed since the checkpoint)
+//     and then golden steps until the width is at most the target. While W_ref >= w_A and the
+//     golden points are not moved out to delta (so while W >= 2 delta / c, 5.24 delta), m + 1
+//     golden steps reach it (1 and 2): a period is at most K + m + 1 = 20 steps and shrinks the
+//     width by g^m (1 + 2^-9), 0.0081. Golden section needs m = 10 steps for g^m: twice as many.
 //  4. Below w_A, two golden steps in a row leave W <= g W_0 + 4 e (the cases of 1 for j = 2,
 //     with 2), which while W >= w_C = 128 e is at most 0.649 W_0: 24 golden steps reach the
 //     target, and a period is at most K + 24 = 33 steps.

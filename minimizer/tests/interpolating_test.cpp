@@ -419,20 +419,32 @@ INSTANTIATE_TEST_SUITE_P(
 // through them is so flat that the offset to its minimum overflows, and that step is dropped
 // for a golden one. Taken for a step, an infinite offset would become a closing point wherever
 // the bracket is within four tolerances wide; a tolerance of 1e303 on ends up to 1.7e308 brings
-// the flat parabolas there.
+// the flat parabolas there. Where the V's minimum is an end of the interval, the end probe ends
+// the search first: one golden step away from the end (the larger part), five towards it with
+// lower values, the probe a quarter of the tolerance inside the end, and the closing point 0.45
+// of it further on, 9 evaluations (8 where the first golden step already goes towards the end).
+// With NaN between the end and the V's minimum the probe finds NaN, and the golden steps go on
+// towards the minimum, into the flat parabolas within four tolerances of it.
 class InterpolatingOverflowingParabola : public testing::TestWithParam<placed_case> {};
 
 TEST_P(InterpolatingOverflowingParabola, TakesAGoldenStepInstead) { expect_found(GetParam()); }
 
+double nan_below_1e300(double x) { return x < 1e300 ? nan : x - 1e300; }
+double nan_above_minus_1e300(double x) { return x > -1e300 ? nan : -1e300 - x; }
+
 INSTANTIATE_TEST_SUITE_P(
     Table, InterpolatingOverflowingParabola,
     testing::Values(
-        placed_case{"rising_from_1e300", 1e300, 1.7e308, v_shape{1e300, 1.0, 1.0}, 1e303, 1e300, 27,
-                    ending::tolerance_reached, 0x1.19aee7881ccacp+1005},
+        placed_case{"rising_from_1e300", 1e300, 1.7e308, v_shape{1e300, 1.0, 1.0}, 1e303, 1e300, 9,
+                    ending::tolerance_reached, 0x1.76cc75958735p+1004},
         placed_case{"rising_from_1e300_finer", 1e300, 1.7e308, v_shape{1e300, 1.0, 1.0}, 1e302,
-                    1e300, 31, ending::tolerance_reached, 0x1.5745ddf68bffp+1002},
+                    1e300, 9, ending::tolerance_reached, 0x1.369712e805f8fp+1001},
         placed_case{"falling_to_minus_1e300", -1.7e308, -1e300, v_shape{-1e300, 1.0, 1.0}, 1e303,
-                    -1e300, 27, ending::tolerance_reached, -0x1.19aee7881ccacp+1005}),
+                    -1e300, 8, ending::tolerance_reached, -0x1.76cc75958735p+1004},
+        placed_case{"rising_from_1e300_nan_below", -1e303, 1.7e308, nan_below_1e300, 1e303, 1e300,
+                    28, ending::tolerance_reached, 0x1.892dc7a028b78p+1004},
+        placed_case{"falling_to_minus_1e300_nan_above", -1.7e308, 1e303, nan_above_minus_1e300,
+                    1e303, -1e300, 28, ending::tolerance_reached, -0x1.893418edc8f8p+1004}),
     [](const testing::TestParamInfo<placed_case>& param) { return std::string(param.param.name); });
 
 // On the widest intervals the first points lie far out, where a V with steep sides overflows to
@@ -474,10 +486,14 @@ INSTANTIATE_TEST_SUITE_P(
                     -8e307, 12, ending::resolution_limit, -0x1.c7b1f3cac7433p+1022},
         placed_case{"lopsided_v_at_1e307", -DBL_MAX, DBL_MAX, v_shape{1e307, 4.0, 12.0}, 2e-8,
                     1e307, 11, ending::resolution_limit, 0x1.c7b1f3cac7433p+1019},
-        placed_case{"v_at_0_3_from_0", 0.0, DBL_MAX, v_shape{0.3, 4.0, 4.0}, 2e-8, 0.3, 1484,
-                    ending::tolerance_reached, 0x1.3333333333333p-2},
+        // From DBL_MAX the values fall towards the end 0 over hundreds of binades: each round of
+        // seven evaluations (five golden steps with lower values, an end probe 2^-50 of the
+        // larger end inside 0, and a closing point as far beyond it) cuts the width by about
+        // 2^-52, some 18 rounds down to 0.3, 6 down to 1e200, and golden steps near the minimum.
+        placed_case{"v_at_0_3_from_0", 0.0, DBL_MAX, v_shape{0.3, 4.0, 4.0}, 2e-8, 0.3, 155,
+                    ending::tolerance_reached, 0x1.3333333c80f22p-2},
         placed_case{"lopsided_v_at_1e200_from_0", 0.0, DBL_MAX, v_shape{1e200, 1.0, 3.0}, 2e-8,
-                    1e200, 524, ending::resolution_limit, 0x1.4e718d7d7625ap+664},
+                    1e200, 69, ending::resolution_limit, 0x1.4e718d7d7625ap+664},
         placed_case{"v_at_minus_1_7e308_to_0", -DBL_MAX, 0.0, v_shape{-1.7e308, 4.0, 4.0}, 2e-8,
                     -1.7e308, 12, ending::resolution_limit, -0x1.e42d130773b76p+1023}),
     [](const testing::TestParamInfo<placed_case>& param) { return std::string(param.param.name); });
@@ -550,5 +566,105 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<minus_infinity_case>& param) {
         return std::string(param.param.name);
     });
+
+// ---------------------------------------------------------------------------------------------
+// A minimum at an end. The parabolas through points on one side of it give no step (collinear,
+// concave, or convex with the minimum beyond the end), so the steps are golden ones towards the
+// end; after five in a row with lower values the end probe evaluates the point delta (a quarter
+// of the width bound) inside the end, which is lower, and the closing point 0.45 of the bound
+// beyond it is higher, leaving a bracket of 0.7 of the bound that holds the end. Where the end
+// is a, the first golden step goes into the larger part, away from it (a higher value), then
+// five towards it: 1 + 1 + 5 + 2 = 9 evaluations; where it is b, the first golden step already
+// goes towards it: 8. The count depends neither on the width nor on the tolerance. With both
+// tolerances 0, delta is 2^-50 of the larger end and so is the closing step; the bracket is then
+// too narrow for another point.
+double line(double x) { return x; }
+double falling_line(double x) { return -x; }
+double exponential(double x) { return std::exp(x); }
+double falling_exponential(double x) { return std::exp(-x); }
+double square(double x) { return x * x; }
+double square_root(double x) { return std::sqrt(x); }
+
+struct end_case {
+    const char* name;
+    double a, b;
+    double (*f)(double);
+    double absolute, relative;
+    int evaluations;
+    ending how;
+    bool at_a;       // the minimum is a (else b)
+    double best_x;   // the probe
+    double far_end;  // the end of the final bracket away from the minimum: the closing point
+};
+
+void PrintTo(const end_case& c, std::ostream* os) { *os << c.name; }
+
+// 1 - 2.5e-9 rounds up, to 0x1.ffffffea86712p-1, less than 2.5e-9 from 1: the probe is the
+// double below it. (From 0, -3, 2 and 7 the probe is the rounded sum itself: 0 + 2.5e-9 is
+// exact, and -3 + 2.5e-9, 2 + 5e-10, 7 - 2.5e-9 and -2 - 5e-10 round inwards.)
+constexpr double below_one_by_a_quarter_of_1e_8 = 0x1.ffffffea86711p-1;
+
+class InterpolatingToAnEnd : public testing::TestWithParam<end_case> {};
+
+TEST_P(InterpolatingToAnEnd, ProbesTheEndAndCloses)
+{
+    const end_case& c = GetParam();
+    golden_min::options o;
+    o.method = golden_min::method::interpolating;
+    o.absolute_tolerance = c.absolute;
+    o.relative_tolerance = c.relative;
+    const golden_min::result r = placed_search(c.a, c.b, c.f, o);
+    EXPECT_EQ(r.evaluations, c.evaluations);
+    EXPECT_EQ(r.how, c.how);
+    EXPECT_EQ(bits_of(r.best_x), bits_of(c.best_x)) << std::hexfloat << r.best_x;
+    EXPECT_EQ(bits_of(r.x), bits_of(r.best_x));
+    // The end itself stays an end of the bracket.
+    EXPECT_EQ(bits_of(c.at_a ? r.lower : r.upper), bits_of(c.at_a ? c.a : c.b));
+    EXPECT_EQ(bits_of(c.at_a ? r.upper : r.lower), bits_of(c.far_end))
+        << std::hexfloat << r.lower << " " << r.upper;
+    if (r.how == ending::tolerance_reached) {
+        EXPECT_LT(r.upper - r.lower, width_bound(r.lower, r.upper, o));
+    }
+    // Golden section needs far more: 41 on [0, 1] at 1e-8.
+    o.method = golden_min::method::golden_section;
+    EXPECT_LT(r.evaluations + 20, golden_min::minimize(c.a, c.b, c.f, o).evaluations);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InterpolatingToAnEnd,
+    testing::Values(
+        end_case{"line", 0.0, 1.0, line, 1e-8, 0.0, 9, ending::tolerance_reached, true, 0.25 * 1e-8,
+                 0.25 * 1e-8 + 0.45 * 1e-8},
+        end_case{"falling_line", 0.0, 1.0, falling_line, 1e-8, 0.0, 8, ending::tolerance_reached,
+                 false, below_one_by_a_quarter_of_1e_8,
+                 below_one_by_a_quarter_of_1e_8 - 0.45 * 1e-8},
+        end_case{"exponential", 0.0, 1.0, exponential, 1e-8, 0.0, 9, ending::tolerance_reached,
+                 true, 0.25 * 1e-8, 0.25 * 1e-8 + 0.45 * 1e-8},
+        end_case{"falling_exponential", 0.0, 1.0, falling_exponential, 1e-8, 0.0, 8,
+                 ending::tolerance_reached, false, below_one_by_a_quarter_of_1e_8,
+                 below_one_by_a_quarter_of_1e_8 - 0.45 * 1e-8},
+        // The parabolas' minimum is the end itself, not delta inside it.
+        end_case{"square", 0.0, 1.0, square, 1e-8, 0.0, 9, ending::tolerance_reached, true,
+                 0.25 * 1e-8, 0.25 * 1e-8 + 0.45 * 1e-8},
+        end_case{"square_root", 0.0, 1.0, square_root, 1e-8, 0.0, 9, ending::tolerance_reached,
+                 true, 0.25 * 1e-8, 0.25 * 1e-8 + 0.45 * 1e-8},
+        end_case{"line_on_minus_3_7", -3.0, 7.0, line, 1e-8, 0.0, 9, ending::tolerance_reached,
+                 true, -3.0 + 0.25 * 1e-8, (-3.0 + 0.25 * 1e-8) + 0.45 * 1e-8},
+        end_case{"falling_line_on_minus_3_7", -3.0, 7.0, falling_line, 1e-8, 0.0, 8,
+                 ending::tolerance_reached, false, 7.0 - 0.25 * 1e-8,
+                 (7.0 - 0.25 * 1e-8) - 0.45 * 1e-8},
+        end_case{"line_on_0_1e6", 0.0, 1e6, line, 1e-8, 0.0, 9, ending::tolerance_reached, true,
+                 0.25 * 1e-8, 0.25 * 1e-8 + 0.45 * 1e-8},
+        end_case{"line_1e_12", 0.0, 1.0, line, 1e-12, 0.0, 9, ending::tolerance_reached, true,
+                 0.25 * 1e-12, 0.25 * 1e-12 + 0.45 * 1e-12},
+        // The bound is 1e-9 of the smaller end, 2, here as at the closing point.
+        end_case{"line_relative", 2.0, 3.0, line, 0.0, 1e-9, 9, ending::tolerance_reached, true,
+                 2.0 + 0.25 * 2e-9, (2.0 + 0.25 * 2e-9) + 0.45 * 2e-9},
+        end_case{"falling_line_relative", -3.0, -2.0, falling_line, 0.0, 1e-9, 8,
+                 ending::tolerance_reached, false, -2.0 - 0.25 * 2e-9,
+                 (-2.0 - 0.25 * 2e-9) - 0.45 * 2e-9},
+        end_case{"falling_line_tolerance_0", 0.0, 1.0, falling_line, 0.0, 0.0, 8,
+                 ending::resolution_limit, false, 1.0 - 0x1p-50, 1.0 - 0x1p-49}),
+    [](const testing::TestParamInfo<end_case>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -347,8 +347,9 @@ def test_bounded_takes_no_more_evaluations_than_scipy():
         ours.append(r.nfev)
         theirs.append(s.nfev)
     assert sum(ours) <= sum(theirs) and statistics.median(ours) <= statistics.median(theirs)
-    # As measured: 138 against 162 in all, median 9.5 against 11.
-    assert (sum(ours), sum(theirs)) == (138, 162)
+    # As measured: 122 against 162 in all, median 9 against 11 (the line x falls to its end:
+    # 9 evaluations, where SciPy takes 25).
+    assert (sum(ours), sum(theirs)) == (122, 162)
 
 
 def _printed(call):
