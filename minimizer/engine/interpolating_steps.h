@@ -117,8 +117,10 @@ struct interpolating_state {
     int evaluations;
     ending how;
     // The tolerance's width bound for the current ends and the least distance of a new point
-    // from x and the ends, worked out once a step by interpolating_ends.
+    // from x and the ends, worked out once a step by interpolating_ends, or once for all
+    // (delta_fixed) where they cannot change.
     double bound, delta;
+    bool delta_fixed;
 };
 
 // c and g = 1 - c, as the engine forms them, (3 - sqrt 5) / 2 and (sqrt 5 - 1) / 2 rounded
@@ -450,17 +452,26 @@ inline bool narrower_than_bound(const interpolating_state& k)
 }
 
 // Whether the search ends before the next step, and how (k.how).
-inline bool interpolating_ends(interpolating_state& k, const options& o)
+[[gnu::always_inline]] inline bool interpolating_ends(interpolating_state& k, const options& o)
 {
     if (k.how != ending::in_progress) {
         return true;
     }
-    k.bound = width_bound(k, o);
+    if (!k.delta_fixed) {
+        k.bound = width_bound(k, o);
+    }
     if (narrower_than_bound(k)) {
         k.how = ending::tolerance_reached;
         return true;
     }
-    k.delta = least_distance(k, k.bound);
+    if (!k.delta_fixed) {
+        k.delta = least_distance(k, k.bound);
+        // With no relative tolerance the bound is the absolute tolerance itself; where 2^-50 of
+        // the larger end is no more than a quarter of it, delta is that quarter, and stays so as
+        // the bracket narrows (the ends' magnitude only shrinks): both are worked out once.
+        k.delta_fixed =
+            o.relative_tolerance == 0.0 && few_units(larger_magnitude(k.a, k.b)) <= 0.25 * k.bound;
+    }
     const double larger_part = k.b - k.x > k.x - k.a ? k.b - k.x : k.x - k.a;
     if (larger_part < 2.0 * k.delta) {
         k.how = ending::resolution_limit;
@@ -478,7 +489,7 @@ inline bool interpolating_ends(interpolating_state& k, const options& o)
 }
 
 // The point the next step evaluates, once interpolating_ends has said the search goes on.
-inline double next_point(interpolating_state& k)
+[[gnu::always_inline]] inline double next_point(interpolating_state& k)
 {
     if (k.evaluations >= 3 && k.since_checkpoint < free_steps && !k.models_out) {
         if (k.pending == step_kind::end_probe && k.lower_in_a_row > 0) {
@@ -501,7 +512,7 @@ inline double next_point(interpolating_state& k)
 }
 
 // Takes in the value fu at u, the point next_point gave.
-inline void take_value(interpolating_state& k, double u, double fu)
+[[gnu::always_inline]] inline void take_value(interpolating_state& k, double u, double fu)
 {
     ++k.evaluations;
     const double old_best = k.fx;
