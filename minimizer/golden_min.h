@@ -70,8 +70,9 @@ typedef struct golden_min_result { /* NOLINT(modernize-use-using): C */
                        * is exact as a double); 0 where it did not stop it */
     double value;     /* (2.4) f(x) where x_evaluated is 1, NaN otherwise */
     int x_evaluated;  /* (2.4) 1 where x is a point evaluated: the interpolating method's x,
-                       * golden section's better end at the resolution limit; 0 where it is
-                       * not (golden section's midpoint), or nothing was evaluated */
+                       * golden section's better end at the resolution limit, or its midpoint
+                       * where that is an inner point; 0 where it is not (golden section's
+                       * midpoint), or nothing was evaluated */
     int reserved_int; /* 0 in this version */
 } golden_min_result;
 

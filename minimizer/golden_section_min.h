@@ -225,7 +225,8 @@ struct result {
     int iterations;
     ending how;
     // (since 2.4) Where x is a point evaluated (x_evaluated 1), its value: the interpolating
-    // method's x always, golden section's at the resolution limit (its better end). Elsewhere
+    // method's x always, golden section's at the resolution limit (its better end) and where
+    // its midpoint is one of its inner points (a bracket a few doubles wide). Elsewhere
     // x_evaluated is 0 and value NaN: golden section's midpoint was not evaluated, or nothing
     // was. (A result of 2.3 or before has 0 there: not known.)
     double value;

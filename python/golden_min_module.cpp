@@ -303,7 +303,7 @@ private:
                              const golden_min::options& settings)
     {
         const bound_objective bound(objective_, fun, args);
-        return golden_min::search(a, b, objective_, settings);
+        return {a, b, objective_, settings};
     }
 
     scalar_objective objective_;  // before search_, which refers to it

@@ -109,11 +109,8 @@ inline result outcome(const golden_state& k)
     if (stuck) {
         return with_value_at_x(r, k.fx);
     }
-    // The midpoint was evaluated only where it is one of the points kept (on a bracket a few
-    // doubles wide, say).
-    if (same_point(r.x, best_x)) {
-        return with_value_at_x(r, best_value);
-    }
+    // The midpoint was evaluated where it is one of the inner points (on a bracket a few doubles
+    // wide, say).
     if (same_point(r.x, k.x1)) {
         return with_value_at_x(r, k.f1);
     }

@@ -373,6 +373,58 @@ TEST(SearchWithInvalidOptions, ReportsNothingEvaluated)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Ends that are not searched (an infinite end) evaluate nothing, by either method, and every
+// count says 0. Reversed ends are not searched by the interpolating method; x is still their
+// midpoint (a + b) / 2, which for 3 and -1 least subnormals is one least subnormal (the halves
+// would round to 2 and -0 of them, and sum to 2).
+TEST(SearchOverEndsNotSearched, CountsNothing)
+{
+    options interpolating;
+    interpolating.method = golden_min::method::interpolating;
+    for (const options& o : {options{}, interpolating}) {
+        int calls = 0;
+        const auto counted = [&calls](double x) {
+            ++calls;
+            return x;
+        };
+        golden_min::search steps(0.0, inf, counted, o);
+        EXPECT_EQ(steps.evaluations(), 0);
+        EXPECT_EQ(steps.iterations(), 0);
+        EXPECT_TRUE(steps.ended());
+        EXPECT_FALSE(steps.step());
+        EXPECT_EQ(calls, 0);
+        const result r = steps.outcome();
+        EXPECT_EQ(r.how, ending::not_a_bracket);
+        EXPECT_EQ(r.evaluations, 0);
+        EXPECT_EQ(r.iterations, 0);
+    }
+    const double least = std::numeric_limits<double>::denorm_min();
+    const result r = golden_min::minimize(3.0 * least, -least, rising, interpolating);
+    EXPECT_EQ(r.how, ending::not_a_bracket);
+    EXPECT_EQ(bits_of(r.x), bits_of(least));
+}
+
+// The interpolating method's search: one evaluation to start, then one a step, so that
+// iterations() is evaluations() - 1 after each step.
+TEST(InterpolatingSearch, CountsOneIterationAStep)
+{
+    options o;
+    o.method = golden_min::method::interpolating;
+    golden_min::search steps(0.0, 6.28, cosine, o);
+    EXPECT_EQ(steps.evaluations(), 1);
+    EXPECT_EQ(steps.iterations(), 0);
+    int made = 0;
+    while (steps.step()) {
+        ++made;
+        EXPECT_EQ(steps.evaluations(), made + 1);
+        EXPECT_EQ(steps.iterations(), made);
+    }
+    EXPECT_GT(made, 3);
+    EXPECT_EQ(steps.iterations(), steps.evaluations() - 1);
+    EXPECT_EQ(steps.outcome().iterations, steps.iterations());
+}
+
+// ---------------------------------------------------------------------------------------------
 // Each accessor of a search, step by step, against what a recording objective saw: the inner
 // points and their values, the bracket each comparison keeps, the point placed in it, and the
 // counts: one iteration and one evaluation a step. cos on [0, 6.28] takes 41 iterations (43
@@ -630,6 +682,8 @@ namespace {
 double step_at_three_tenths(double x) { return x > 0.3 ? 1.0 : 0.0; }
 double square_from_three_tenths(double x) { return (x - 0.3) * (x - 0.3); }
 double to_next_after_1e9(double x) { return std::fabs(x - std::nextafter(1e9, inf)); }
+double v_at_1000000001_854102(double x) { return std::fabs(x - 1000000001.854102); }
+double v_at_1000000000_2401699(double x) { return std::fabs(x - 1000000000.2401699); }
 
 struct value_case {
     const char* name;
@@ -697,6 +751,19 @@ INSTANTIATE_TEST_SUITE_P(
         value_case{"golden_stuck", 1e9, std::nextafter(1e9, inf), to_next_after_1e9, {}, true},
         // Doubles 1.2e-7 apart: the bracket closes on 1e9, one of its inner points.
         value_case{"golden_closed_on_a_point", 1e9, 1e9 + 10.0, step_at_three_tenths, {}, true},
+        // Brackets a few doubles wide whose midpoint is x1 and not x2, and x2 and not x1.
+        value_case{"golden_midpoint_on_x1",
+                   1e9,
+                   1000000002.11,
+                   v_at_1000000001_854102,
+                   {4e-7, 0.0, 0},
+                   true},
+        value_case{"golden_midpoint_on_x2",
+                   1e9,
+                   1000000002.85,
+                   v_at_1000000000_2401699,
+                   {6e-7, 0.0, 0},
+                   true},
         value_case{"not_a_bracket", 0.0, inf, square_from_three_tenths, {}, false},
         value_case{"interpolating_reversed", 1.0, 0.0, square_from_three_tenths, interpolating,
                    false},
