@@ -720,8 +720,10 @@ class Search:
     second best), evaluations, iterations and ended tell where it stands; result() is a
     MinimizeResult (ending "in_progress" until the end; its fun is None where x was not
     evaluated, since result() calls nothing). Where fun raises, the exception goes on and the
-    search is as it was before that step: stepping on makes the step again. Stepped to the
-    end, it evaluates the points of minimize_scalar, and gives its result but for fun.
+    search is as it was before that step (but for a raise at the ends of a stuck bracket, which
+    follow the iteration that left it stuck: that iteration stays made): stepping on evaluates
+    the point that raised again. Stepped to the end, it evaluates the points of
+    minimize_scalar, and gives its result but for fun.
 
     One step at a time: step() called while a step is under way, by fun itself or by another
     thread while fun lets it run, raises RuntimeError and changes nothing. Where fun lets that
