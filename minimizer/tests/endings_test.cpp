@@ -430,6 +430,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   2e-8,
                                   {1.0, 0.0, 0.0, 1.0, 0.0, 1.0, 0.0, 0.0},
                                   2},
+                    // Stopped at the first end of the stuck bracket, a value as low as the
+                    // best so far: the earlier point stays the best.
+                    cut_step_case{"an_end_equal_to_the_best_so_far",
+                                  1e9,
+                                  0x1.dcd6500000001p+29,
+                                  2e-8,
+                                  {1.0, 0.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.0},
+                                  2},
                     cut_step_case{"lowest_then_an_end",
                                   1e9,
                                   0x1.dcd6500000001p+29,
