@@ -430,6 +430,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   2e-8,
                                   {1.0, 0.0, 0.0, 1.0, 0.0, 1.0, 0.0, 0.0},
                                   2},
+                    // The same at the first end of the stuck bracket, after the iteration.
+                    cut_step_case{"a_number_after_nan_values_at_an_end",
+                                  1.0,
+                                  1.0,
+                                  0.0,
+                                  {nan, nan, nan, nan, nan, nan, nan, nan, 2.0},
+                                  9},
                     // Stopped at the first end of the stuck bracket, a value as low as the
                     // best so far: the earlier point stays the best.
                     cut_step_case{"an_end_equal_to_the_best_so_far",
