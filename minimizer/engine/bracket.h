@@ -12,6 +12,13 @@
 
 namespace golden_min::engine {
 
+// c = (3 - sqrt 5) / 2 and g = 1 - c = (sqrt 5 - 1) / 2, as they are formed step by step in
+// binary64, the golden fractions of both methods: c is one unit in the last place below the
+// double nearest (3 - sqrt 5) / 2, and c + g is exactly 1.
+constexpr double golden_c = 0x1.8722191a02d6p-2;
+constexpr double golden_g = 0x1.3c6ef372fe95p-1;
+static_assert(golden_c + golden_g == 1.0);
+
 // The larger magnitude of the two ends (the second where the first is NaN).
 inline double larger_magnitude(double a, double b)
 {

@@ -38,12 +38,8 @@
 
 namespace golden_min::engine {
 
-// r1 and r2, as (3 - sqrt 5) / 2 and (sqrt 5 - 1) / 2 are formed step by step in binary64: r1
-// is one unit in the last place below the double nearest (3 - sqrt 5) / 2, and r1 + r2 is
-// exactly 1, so that points placed symmetrically stay symmetric.
-constexpr double golden_r1 = 0x1.8722191a02d6p-2;
-constexpr double golden_r2 = 0x1.3c6ef372fe95p-1;
-static_assert(golden_r1 + golden_r2 == 1.0);
+// The golden fractions r1 = golden_c and r2 = golden_g (bracket.h): r1 + r2 is exactly 1, so that
+// points placed symmetrically stay symmetric.
 
 // golden_section_min's absolute width, below which the bracket counts as found.
 inline constexpr double tolerance = 2e-8;
@@ -229,8 +225,8 @@ inline double golden_start(golden_state& k, double a, double b, const options& o
         return not_a_number;
     }
     const placement place = width_overflowed(a, b, k.d) ? halved_point : ordinary_point;
-    k.x1 = place(a, b, k.d, golden_r1);
-    k.x2 = place(a, b, k.d, golden_r2);
+    k.x1 = place(a, b, k.d, golden_c);
+    k.x2 = place(a, b, k.d, golden_g);
     if (k.x1 == k.x2 && a < b) {
         k.x2 = separated_right(a, b, k.d, k.x1, k.x2);
     }
@@ -268,8 +264,8 @@ inline bool affords(const golden_state& k, int values)
     if (!affords(k, 2)) {
         return ended_with(k, ending::evaluation_limit);
     }
-    k.asked[0] = place(a, b, d, golden_r1);
-    k.asked[1] = place(a, b, d, golden_r2);
+    k.asked[0] = place(a, b, d, golden_c);
+    k.asked[1] = place(a, b, d, golden_g);
     if (k.asked[0] == k.asked[1]) {
         k.asked[1] = separated_right(a, b, d, k.asked[0], k.asked[1]);
     }
@@ -319,14 +315,14 @@ template <placement place> [[gnu::always_inline]] inline double ask_step(golden_
 {
     if (k.f1 <= k.f2) {
         const double d = k.x2 - k.a;
-        const double x1 = place(k.a, k.x2, d, golden_r1);
+        const double x1 = place(k.a, k.x2, d, golden_c);
         if (x1 >= k.x1) {
             return mend_left(k, place, k.a, k.x2, d, x1);
         }
         return ask_one(k, x1, golden_step::keep_left);
     }
     const double d = k.b - k.x1;
-    const double x2 = place(k.x1, k.b, d, golden_r2);
+    const double x2 = place(k.x1, k.b, d, golden_g);
     if (k.x2 >= x2) {
         return mend_right(k, place, k.x1, k.b, d, x2);
     }
@@ -524,7 +520,9 @@ inline bool give_one_of_two(golden_state& k, double value)
 }
 
 // Takes the value at the point asked for; returns the next point, or NaN where the search has
-// ended.
+// ended. A step of one point is made at once, and cannot end the search. (golden_give's dispatch
+// written out again: through golden_give, search::step costs 1% to 2% more instructions, as the
+// compiler tests the step's kind twice; measured with GCC and Clang.)
 [[gnu::always_inline]] inline double golden_take(golden_state& k, double value, const options& o)
 {
     if (k.pending == golden_step::keep_left) {
@@ -564,7 +562,7 @@ template <bool reporting, class Objective>
     // golden_section_min has no limit, and reports no count: its loop keeps none.
     while (k.d > k.fast_limit && (!reporting || steps < room)) {
         if (k.f1 <= k.f2) {
-            const double x1 = ordinary_point(k.a, k.x2, k.x2 - k.a, golden_r1);
+            const double x1 = ordinary_point(k.a, k.x2, k.x2 - k.a, golden_c);
             if (x1 >= k.x1) {
                 break;
             }
@@ -574,7 +572,7 @@ template <bool reporting, class Objective>
                 note_values(k, true);
             }
         } else {
-            const double x2 = ordinary_point(k.x1, k.b, k.b - k.x1, golden_r2);
+            const double x2 = ordinary_point(k.x1, k.b, k.b - k.x1, golden_g);
             if (k.x2 >= x2) {
                 break;
             }

@@ -123,11 +123,6 @@ struct interpolating_state {
     bool delta_fixed;
 };
 
-// c and g = 1 - c, as the engine forms them, (3 - sqrt 5) / 2 and (sqrt 5 - 1) / 2 rounded
-// step by step: c + g is exactly 1.
-constexpr double golden_c = 0x1.8722191a02d6p-2;
-constexpr double golden_g = 0x1.3c6ef372fe95p-1;
-
 // g^golden_steps, multiplied out in order, and that times (1 + 2^-9): the margin takes in the
 // rounding of the points (see the proof).
 constexpr double power_of_g_steps = 0x1.0a6c92d37fabfp-7;
