@@ -19,6 +19,8 @@
 #include "engine/interpolating_steps.h"
 #include "engine/state.h"
 
+#include <new>
+
 namespace golden_min::engine {
 
 // -- results -----------------------------------------------------------------------------------
@@ -237,14 +239,13 @@ inline double start(search_machine& m, double a, double b, const options& o)
         m.method = search_machine::kind::invalid_options;
         return not_a_number;
     }
+    // Each member's life begins here, with nothing written: its start sets every field.
     if (o.method == golden_min::method::interpolating) {
         m.method = search_machine::kind::interpolating;
-        m.i = interpolating_search{};
-        return start(m.i, a, b, o);
+        return start(*::new (static_cast<void*>(&m.i)) interpolating_search, a, b, o);
     }
     m.method = search_machine::kind::golden;
-    m.g = golden_state{};
-    return start(m.g, a, b, o);
+    return start(*::new (static_cast<void*>(&m.g)) golden_state, a, b, o);
 }
 
 inline double take(search_machine& m, double value, const options& o)
