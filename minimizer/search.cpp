@@ -25,15 +25,16 @@ bool evaluate_to_next_step(search_data& s)
     if (s.m.method == search_machine::kind::invalid_options) {
         return false;
     }
-    return with_method(s.m, [&s](auto& k) {
-        while (how_of(k) == ending::in_progress) {
-            s.point = take(k, s.objective(s.point), s.settings);
-            if (begins_step(k)) {
-                break;
+    return with_method(
+        s.m, [&s](auto& k) __attribute__((always_inline)) {
+            while (how_of(k) == ending::in_progress) {
+                s.point = take(k, s.objective(s.point), s.settings);
+                if (begins_step(k)) {
+                    break;
+                }
             }
-        }
-        return how_of(k) == ending::in_progress;
-    });
+            return how_of(k) == ending::in_progress;
+        });
 }
 
 void start_search(search_data& s, double a, double b)
