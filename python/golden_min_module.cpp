@@ -353,7 +353,8 @@ private:
 // (the Python side cuts the arguments to the indices and checks what the objective returned).
 // The index array is the Python side's alone and is reused from round to round, as a view of
 // one array; the points go to the objective, which may keep them, and are a new array each
-// round.
+// round. It is called with the GIL released (the library's work between rounds, a long time
+// for many problems, lets other threads run), and takes it for the round.
 class batch_objective {
 public:
     batch_objective(py::object call, std::size_t n)
@@ -364,6 +365,7 @@ public:
     void operator()(const std::size_t* indices, const double* points, double* values,
                     std::size_t count)
     {
+        const py::gil_scoped_acquire held;
         const auto size = static_cast<py::ssize_t>(count);
         py::ssize_t* problem = problems_.mutable_data();
         for (std::size_t i = 0; i < count; ++i) {
@@ -454,7 +456,13 @@ py::dict minimize_many(const py::object& call, const py::array_t<double, py::arr
     // Every field is written by minimize_many, so the results are not value-initialized.
     const std::unique_ptr<golden_min::result[]> results(new golden_min::result[n]);
     batch_objective f(call, n);
-    golden_min::minimize_many(n, lower.data(), upper.data(), f, results.get(), settings);
+    {
+        // The ends are read with the GIL released: the arrays are held by this call, and a
+        // thread that writes into them meanwhile races, as with any NumPy function that
+        // releases it.
+        const py::gil_scoped_release released;
+        golden_min::minimize_many(n, lower.data(), upper.data(), f, results.get(), settings);
+    }
 
     // fun is f(x): where x was not evaluated, one batch call more for those problems.
     many_fields fields(n);

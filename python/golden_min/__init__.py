@@ -833,6 +833,7 @@ def minimize_many(fun, lower, upper, args=(), method="golden_section", xatol=2e-
     searching: x is a 1-d float64 array of their points and each of args is cut to the same
     problems (np.take with their indices, on the broadcast arrays flattened). fun must return
     an array of x's shape (ValueError otherwise) of real numbers (TypeError otherwise).
+    Between rounds the library works with the GIL released, so other threads run meanwhile.
 
     Each problem's x, lower, upper, best_x, best_value, evaluations, nit and ending are the
     bits of minimize_scalar on that problem alone, and its fun is f(x) in the same way: one

@@ -3,6 +3,9 @@
 minimize_many: broadcasting, arguments cut to the problems still searching, and the values an
 objective may return."""
 import math
+import sys
+import threading
+import time
 
 import numpy as np
 import pytest
@@ -67,6 +70,50 @@ def test_many_problems_each_as_alone():
         for name in ("x", "fun", "nfev", "nit", "lower", "upper", "best_x", "best_value", "ending"):
             assert many[name][i] == alone[name], (ci, name)
     assert np.all(np.abs(many.x[:4] - c[:4]) < 2e-8) and many.x[4] > 1.0 - 2e-8
+
+
+def test_other_threads_run_while_minimize_many_works_between_rounds():
+    # A thread that waits for the GIL notes the round whose objective call has returned, where
+    # it gets to run. Seeing a round before the last one, it ran before the next call began:
+    # where only the library ran (the interpreter is told not to switch threads of its own
+    # accord, and the arrays are too short for NumPy to let go of the GIL).
+    calls = [0]
+    returned = [None]  # the round whose call has returned, None while a call runs
+    seen = set()
+    stop = threading.Event()
+
+    def watching():
+        while not stop.is_set():
+            if returned[0] is not None:
+                seen.add(returned[0])
+            time.sleep(0)  # lets go of the GIL
+
+    def objective(x):
+        returned[0] = None
+        calls[0] += 1
+        values = (x - 0.3) ** 2
+        returned[0] = calls[0]
+        return values
+
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(100.0)
+    watcher = threading.Thread(target=watching)
+    watcher.start()
+    between_rounds = False
+    try:
+        for _ in range(100):  # until the watcher was ready at some round
+            calls[0] = 0
+            seen.clear()
+            golden_min.minimize_many(objective, np.zeros(400), np.ones(400))
+            returned[0] = None
+            between_rounds = any(k < calls[0] for k in seen)
+            if between_rounds:
+                break
+    finally:
+        stop.set()
+        watcher.join()
+        sys.setswitchinterval(interval)
+    assert between_rounds
 
 
 def test_arguments_are_cut_to_the_problems_still_searching():
