@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The C interface: golden_min::minimize, search and ask_tell in C's types.
+// The C interface: golden_min::minimize, search, ask_tell and minimize_many in C's types.
 #include "golden_min.h"
 
 #include "golden_section_min.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <new>
 #include <type_traits>
 
@@ -311,4 +314,76 @@ golden_min_bracket_result golden_min_bracket_minimum(double xl0, double xm0, dou
 {
     return bracket_result_from(
         golden_min::bracket_minimum(xl0, xm0, xr0, f, context, bracket_options_from(settings)));
+}
+
+namespace {
+
+// n elements from new (std::nothrow), or null. A count whose size in bytes would wrap around is
+// refused here: for it GCC's new[] throws even in its nothrow form, and nothing may be thrown
+// into C.
+template <class T> std::unique_ptr<T[]> array_of(std::size_t n)
+{
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) {
+        return nullptr;
+    }
+    return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
+}
+
+// The arrays of golden_min_minimize_many; any of them null means there was no memory for them.
+struct many_arrays {
+    many_arrays(std::size_t n, const options& o)
+        : indices(array_of<std::size_t>(n)), points(array_of<double>(n)),
+          values(array_of<double>(n)), outcomes(array_of<result>(n))
+    {
+        const std::size_t words = golden_min::detail::many_slot_size(o) / sizeof(double);
+        if (n <= std::numeric_limits<std::size_t>::max() / words) {
+            slots = array_of<double>(n * words);
+        }
+    }
+    [[nodiscard]] bool held() const
+    {
+        return indices != nullptr && points != nullptr && values != nullptr &&
+               outcomes != nullptr && slots != nullptr;
+    }
+
+    std::unique_ptr<std::size_t[]> indices;
+    std::unique_ptr<double[]> points;
+    std::unique_ptr<double[]> values;
+    std::unique_ptr<result[]> outcomes;
+    std::unique_ptr<double[]> slots;
+};
+
+}  // namespace
+
+int golden_min_minimize_many(size_t n, const double* lower, const double* upper,
+                             golden_min_batch_objective f, void* context,
+                             golden_min_result* results, const golden_min_options* settings)
+{
+    const options o = options_from(settings);
+    many_arrays arrays(n, o);
+    if (!arrays.held()) {
+        return 0;
+    }
+    golden_min::detail::many_searches m{n, arrays.slots.get(), arrays.indices.get(),
+                                        arrays.points.get(), 0};
+    golden_min::detail::start_many(m, lower, upper, o);
+    int code = 0;
+    while (m.count > 0) {
+        std::fill_n(arrays.values.get(), m.count, 0.0);
+        code = f(m.indices, m.points, arrays.values.get(), m.count, context);
+        if (code != 0) {
+            break;
+        }
+        golden_min::detail::tell_many(m, arrays.values.get(), o);
+    }
+    golden_min::detail::many_outcomes(m, o, arrays.outcomes.get());
+    for (std::size_t i = 0; i < n; ++i) {
+        results[i] = result_from(arrays.outcomes[i]);
+    }
+    for (std::size_t j = 0; code != 0 && j < m.count; ++j) {
+        golden_min_result& stopped = results[m.indices[j]];
+        stopped.how = GOLDEN_MIN_STOPPED;
+        stopped.stop_code = code;
+    }
+    return 1;
 }

@@ -16,6 +16,8 @@
 #endif
 #endif
 
+#include <stddef.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -168,6 +170,27 @@ GOLDEN_MIN_API double golden_min_ask(golden_min_ask_tell* search);
 GOLDEN_MIN_API int golden_min_tell(golden_min_ask_tell* search, double value);
 GOLDEN_MIN_API int golden_min_ask_tell_ended(const golden_min_ask_tell* search);
 GOLDEN_MIN_API golden_min_result golden_min_ask_tell_outcome(const golden_min_ask_tell* search);
+
+/* A batch objective (since 2.5): evaluates problem indices[i] at points[i] into values[i], for
+ * i < count (the indices rise), and returns 0 to go on, or any other code to stop the batch at
+ * once, without this round's values. */
+/* NOLINTNEXTLINE(modernize-use-using): C */
+typedef int (*golden_min_batch_objective)(const size_t* indices, const double* points,
+                                          double* values, size_t count, void* context);
+
+/* Many searches at once (since 2.5), as golden_min::minimize_many in C++: n problems, problem i
+ * on [lower[i], upper[i]], with the same options; each round calls f once, for every problem
+ * still searching. Each results[i] is bit for bit golden_min_minimize's on problem i alone.
+ * Where f stops the batch, every problem still searching is reported as
+ * golden_min_minimize_checked reports a search its objective stopped (how GOLDEN_MIN_STOPPED,
+ * stop_code f's code, the steps whose values were all in); the problems that had ended are
+ * reported as they ended. Returns 1 once results holds the n results; 0 where there was no
+ * memory for the problems' working state (some 200 bytes each, allocated and released here),
+ * and then f was not called and results is as it was. */
+GOLDEN_MIN_API int golden_min_minimize_many(size_t n, const double* lower, const double* upper,
+                                            golden_min_batch_objective f, void* context,
+                                            golden_min_result* results,
+                                            const golden_min_options* settings);
 
 /* Finding a bracket (since 2.3), as golden_min::bracket_minimum in C++ (see
  * golden_section_min.h for its rules and its bound): from xl0 < xm0 < xr0, steps downhill that

@@ -16,6 +16,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -508,6 +509,62 @@ TEST(FromC, CheckedObjectiveStopsOnAnyCodeButZero)
             }
         }
     }
+}
+
+// golden_min_minimize_many from C: each problem's result is its single search's, bit for bit,
+// and where the batch objective stops at a round, each problem's is that of
+// golden_min_minimize_checked stopped at its call of the same number with the same code (the
+// problems that had ended by then, as they ended). Problems that end at once (reversed, NaN or
+// infinite ends) are in no round; invalid options leave every problem in none.
+TEST(FromC, ManySearchesAsEachAloneAndStoppedWhereTheBatchSays)
+{
+    const std::vector<double> lower{0.0, 1.0, -2.0, 3.0, 5.0, nan, 0.0, -1e300, 2.0};
+    const std::vector<double> upper{
+        6.28, 5.0, 4.0, 3.01, 1.0, 1.0, std::numeric_limits<double>::infinity(), 1e300, 2.0};
+    const std::size_t n = lower.size();
+    for (const int m : {0, 1}) {
+        for (const c_steps_settings settings :
+             {c_steps_settings{2e-8, 0.0, 0, m}, c_steps_settings{0.0, 0.0, 17, m},
+              c_steps_settings{1e-10, 1e-6, 0, m}}) {
+            for (const auto& [stop_at, code] :
+                 {std::pair{0, 0}, {1, 5}, {2, -3}, {3, 1}, {30, 42}, {60, 7}}) {
+                SCOPED_TRACE(testing::Message()
+                             << "method " << m << ", max_evaluations " << settings.max_evaluations
+                             << ", stopped at round " << stop_at << " with " << code);
+                std::vector<c_client_result> results(n);
+                int rounds = 0;
+                ASSERT_EQ(c_steps_many_cosines(n, lower.data(), upper.data(), settings, stop_at,
+                                               code, results.data(), &rounds),
+                          1);
+                int most_calls = 0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    int calls = 0;
+                    const c_client_result alone = c_steps_checked_cosine_with(
+                        lower[i], upper[i], settings, stop_at, code, &calls);
+                    EXPECT_EQ(bits_of_result(results[i]), bits_of_result(alone)) << "problem " << i;
+                    most_calls = std::max(most_calls, calls);
+                }
+                EXPECT_EQ(rounds, most_calls);  // a round for each call of the longest search
+            }
+        }
+    }
+    c_client_result untouched{};
+    untouched.evaluations = -7;
+    std::vector<c_client_result> results(n, untouched);
+    int rounds = 0;
+    const c_steps_settings invalid{-1.0, 0.0, 0, 0};
+    ASSERT_EQ(
+        c_steps_many_cosines(n, lower.data(), upper.data(), invalid, 0, 0, results.data(), &rounds),
+        1);
+    EXPECT_EQ(rounds, 0);
+    for (const c_client_result& r : results) {
+        EXPECT_EQ(r.how, static_cast<int>(ending::invalid_options));
+    }
+    EXPECT_EQ(c_steps_many_cosines(0, nullptr, nullptr, c_steps_settings{2e-8, 0.0, 0, 0}, 0, 0,
+                                   nullptr, &rounds),
+              1);
+    EXPECT_EQ(rounds, 0);
+    EXPECT_TRUE(c_steps_many_without_memory());
 }
 
 }  // namespace

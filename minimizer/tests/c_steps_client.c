@@ -1,11 +1,13 @@
 /* SPDX-License-Identifier: MIT */
-/* Calls golden_min_search, golden_min_ask_tell and golden_min_minimize_checked from C99. */
+/* Calls golden_min_search, golden_min_ask_tell, golden_min_minimize_checked and
+ * golden_min_minimize_many from C99. */
 #include "c_steps_client.h"
 
 #include "golden_min.h"
 
 #include <math.h>
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 
 static double cosine(double x, void* context)
@@ -164,4 +166,61 @@ int c_steps_refuses_out_of_turn(void)
     refused += golden_min_tell(&search, 1.0) == 0;
     refused += is_nan(golden_min_ask(&search));
     return refused == 3;
+}
+
+struct stopping_batch {
+    int rounds, stop_at, code;
+};
+
+static int stopping_cosines(const size_t* indices, const double* points, double* values,
+                            size_t count, void* context)
+{
+    struct stopping_batch* s = (struct stopping_batch*)context;
+    size_t i;
+    (void)indices;
+    if (++s->rounds == s->stop_at) {
+        return s->code;
+    }
+    for (i = 0; i < count; ++i) {
+        values[i] = cos(points[i]);
+    }
+    return 0;
+}
+
+int c_steps_many_cosines(size_t n, const double* lower, const double* upper,
+                         c_steps_settings settings, int stop_at, int code,
+                         c_client_result* results, int* rounds)
+{
+    const golden_min_options options = options_from_settings(settings);
+    struct stopping_batch s;
+    golden_min_result* got = (golden_min_result*)malloc((n > 0 ? n : 1) * sizeof *got);
+    int done;
+    size_t i;
+    if (got == NULL) {
+        return -1;
+    }
+    s.rounds = 0;
+    s.stop_at = stop_at;
+    s.code = code;
+    done = golden_min_minimize_many(n, lower, upper, stopping_cosines, &s, got, &options);
+    for (i = 0; done && i < n; ++i) {
+        results[i] = c_client_from(got[i]);
+    }
+    free(got);
+    *rounds = s.rounds;
+    return done;
+}
+
+int c_steps_many_without_memory(void)
+{
+    struct stopping_batch s;
+    golden_min_result result;
+    double end = 0.0;
+    int done;
+    s.rounds = 0;
+    s.stop_at = 0;
+    s.code = 0;
+    result.evaluations = -7;
+    done = golden_min_minimize_many(SIZE_MAX / 2, &end, &end, stopping_cosines, &s, &result, NULL);
+    return done == 0 && s.rounds == 0 && result.evaluations == -7;
 }

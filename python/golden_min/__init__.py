@@ -82,7 +82,7 @@ from ._bracket import bracket_minimum
 
 __all__ = ["AskTell", "ENDINGS", "METHODS", "MinimizeResult", "Search", "bracket_minimum",
            "minimize_many", "minimize_scalar", "scipy_method"]
-__version__ = "2.4.0"
+__version__ = "2.5.0"
 
 METHODS = ("golden_section", "interpolating")
 ENDINGS = tuple(_core.ENDINGS)
