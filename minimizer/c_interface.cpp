@@ -367,14 +367,13 @@ int golden_min_minimize_many(size_t n, const double* lower, const double* upper,
     golden_min::detail::many_searches m{n, arrays.slots.get(), arrays.indices.get(),
                                         arrays.points.get(), 0};
     golden_min::detail::start_many(m, lower, upper, o);
-    int code = 0;
-    while (m.count > 0) {
+    int code = 0;  // the batch goes on while f returns 0
+    while (code == 0 && m.count > 0) {
         std::fill_n(arrays.values.get(), m.count, 0.0);
         code = f(m.indices, m.points, arrays.values.get(), m.count, context);
-        if (code != 0) {
-            break;
+        if (code == 0) {
+            golden_min::detail::tell_many(m, arrays.values.get(), o);
         }
-        golden_min::detail::tell_many(m, arrays.values.get(), o);
     }
     golden_min::detail::many_outcomes(m, o, arrays.outcomes.get());
     for (std::size_t i = 0; i < n; ++i) {

@@ -188,8 +188,8 @@ static int stopping_cosines(const size_t* indices, const double* points, double*
 }
 
 int c_steps_many_cosines(size_t n, const double* lower, const double* upper,
-                         c_steps_settings settings, int stop_at, int code,
-                         c_client_result* results, int* rounds)
+                         c_steps_settings settings, int stop_at, int code, c_client_result* results,
+                         int* rounds)
 {
     const golden_min_options options = options_from_settings(settings);
     struct stopping_batch s;

@@ -41,8 +41,8 @@ void c_steps_with_reserved(int method, int index, double value, c_client_result 
  * rounds counts its calls. Returns golden_min_minimize_many's 1 or 0 (results written only on
  * 1), or -1 where the test had no memory. */
 int c_steps_many_cosines(size_t n, const double* lower, const double* upper,
-                         c_steps_settings settings, int stop_at, int code,
-                         c_client_result* results, int* rounds);
+                         c_steps_settings settings, int stop_at, int code, c_client_result* results,
+                         int* rounds);
 /* Whether golden_min_minimize_many, asked for more problems than memory can hold, returns 0
  * without calling its objective or writing a result. */
 int c_steps_many_without_memory(void);
