@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <new>
 #include <type_traits>
 
@@ -318,71 +318,112 @@ golden_min_bracket_result golden_min_bracket_minimum(double xl0, double xm0, dou
 
 namespace {
 
-// n elements from new (std::nothrow), or null. A count whose size in bytes would wrap around is
-// refused here: for it GCC's new[] throws even in its nothrow form, and nothing may be thrown
-// into C.
-template <class T> std::unique_ptr<T[]> array_of(std::size_t n)
+// The arrays of golden_min_minimize_many for a block of problems, from malloc: a C program links
+// this library without the C++ runtime, so nothing here may need it (no new, and no destructor
+// to run where a call throws). Any of them null means there was no memory for them.
+struct many_arrays {
+    std::size_t* indices;
+    std::size_t* problems;
+    double* points;
+    double* values;
+    result* outcomes;
+    double* slots;
+};
+
+// Room for n elements of the given size, or null; a size in bytes that would wrap around is
+// refused.
+void* room_for(std::size_t n, std::size_t size)
 {
-    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) {
+    if (n > std::numeric_limits<std::size_t>::max() / size) {
         return nullptr;
     }
-    return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
+    return std::malloc(n > 0 ? n * size : 1);
 }
 
-// The arrays of golden_min_minimize_many; any of them null means there was no memory for them.
-struct many_arrays {
-    many_arrays(std::size_t n, const options& o)
-        : indices(array_of<std::size_t>(n)), points(array_of<double>(n)),
-          values(array_of<double>(n)), outcomes(array_of<result>(n))
-    {
-        const std::size_t words = golden_min::detail::many_slot_size(o) / sizeof(double);
-        if (n <= std::numeric_limits<std::size_t>::max() / words) {
-            slots = array_of<double>(n * words);
+void release(many_arrays& arrays)
+{
+    std::free(arrays.indices);
+    std::free(arrays.problems);
+    std::free(arrays.points);
+    std::free(arrays.values);
+    std::free(arrays.outcomes);
+    std::free(arrays.slots);
+}
+
+// Whether there was room for the arrays of a block of n problems; where there was not, none is
+// held.
+bool allocate(many_arrays& arrays, std::size_t n, const options& o)
+{
+    const std::size_t slot = golden_min::detail::many_slot_size(o);
+    arrays.indices = static_cast<std::size_t*>(room_for(n, sizeof(std::size_t)));
+    arrays.problems = static_cast<std::size_t*>(room_for(n, sizeof(std::size_t)));
+    arrays.points = static_cast<double*>(room_for(n, sizeof(double)));
+    arrays.values = static_cast<double*>(room_for(n, sizeof(double)));
+    arrays.outcomes = static_cast<result*>(room_for(n, sizeof(result)));
+    arrays.slots = static_cast<double*>(room_for(n, slot));
+    const bool held = arrays.indices != nullptr && arrays.problems != nullptr &&
+                      arrays.points != nullptr && arrays.values != nullptr &&
+                      arrays.outcomes != nullptr && arrays.slots != nullptr;
+    if (!held) {
+        release(arrays);
+        return false;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        ::new (static_cast<void*>(&arrays.outcomes[i])) result;  // trivially destroyed
+    }
+    return true;
+}
+
+// The rounds of one block, problems first to first + count - 1, while f returns 0; returns the
+// code that stopped the batch, or 0. Every problem of the block still searching when the batch
+// stops (or stopped, for a block begun after it) is reported as stopped with that code.
+int minimize_block(std::size_t first, std::size_t count, const double* lower, const double* upper,
+                   golden_min_batch_objective f, void* context, golden_min_result* results,
+                   const options& o, const many_arrays& arrays, int code)
+{
+    golden_min::detail::many_searches m{count, arrays.slots, arrays.indices, arrays.points, 0};
+    golden_min::detail::start_many(m, lower + first, upper + first, o);
+    while (code == 0 && m.count > 0) {
+        for (std::size_t j = 0; j < m.count; ++j) {
+            arrays.problems[j] = first + m.indices[j];
+        }
+        std::fill_n(arrays.values, m.count, 0.0);
+        code = f(arrays.problems, m.points, arrays.values, m.count, context);
+        if (code == 0) {
+            golden_min::detail::tell_many(m, arrays.values, o);
         }
     }
-    [[nodiscard]] bool held() const
-    {
-        return indices != nullptr && points != nullptr && values != nullptr &&
-               outcomes != nullptr && slots != nullptr;
+    golden_min::detail::many_outcomes(m, o, arrays.outcomes);
+    for (std::size_t i = 0; i < count; ++i) {
+        results[first + i] = result_from(arrays.outcomes[i]);
     }
-
-    std::unique_ptr<std::size_t[]> indices;
-    std::unique_ptr<double[]> points;
-    std::unique_ptr<double[]> values;
-    std::unique_ptr<result[]> outcomes;
-    std::unique_ptr<double[]> slots;
-};
+    for (std::size_t j = 0; code != 0 && j < m.count; ++j) {
+        golden_min_result& stopped = results[first + m.indices[j]];
+        stopped.how = GOLDEN_MIN_STOPPED;
+        stopped.stop_code = code;
+    }
+    return code;
+}
 
 }  // namespace
 
 int golden_min_minimize_many(size_t n, const double* lower, const double* upper,
                              golden_min_batch_objective f, void* context,
-                             golden_min_result* results, const golden_min_options* settings)
+                             golden_min_result* results, const golden_min_options* settings,
+                             size_t block_size)
 {
     const options o = options_from(settings);
-    many_arrays arrays(n, o);
-    if (!arrays.held()) {
+    const std::size_t block =
+        std::min(n, block_size == 0 ? golden_min::many_block_size : block_size);
+    many_arrays arrays{};
+    if (!allocate(arrays, block, o)) {
         return 0;
     }
-    golden_min::detail::many_searches m{n, arrays.slots.get(), arrays.indices.get(),
-                                        arrays.points.get(), 0};
-    golden_min::detail::start_many(m, lower, upper, o);
-    int code = 0;  // the batch goes on while f returns 0
-    while (code == 0 && m.count > 0) {
-        std::fill_n(arrays.values.get(), m.count, 0.0);
-        code = f(m.indices, m.points, arrays.values.get(), m.count, context);
-        if (code == 0) {
-            golden_min::detail::tell_many(m, arrays.values.get(), o);
-        }
+    int code = 0;
+    for (std::size_t first = 0; first < n; first += block) {
+        code = minimize_block(first, std::min(block, n - first), lower, upper, f, context, results,
+                              o, arrays, code);
     }
-    golden_min::detail::many_outcomes(m, o, arrays.outcomes.get());
-    for (std::size_t i = 0; i < n; ++i) {
-        results[i] = result_from(arrays.outcomes[i]);
-    }
-    for (std::size_t j = 0; code != 0 && j < m.count; ++j) {
-        golden_min_result& stopped = results[m.indices[j]];
-        stopped.how = GOLDEN_MIN_STOPPED;
-        stopped.stop_code = code;
-    }
+    release(arrays);
     return 1;
 }

@@ -179,18 +179,20 @@ typedef int (*golden_min_batch_objective)(const size_t* indices, const double* p
                                           double* values, size_t count, void* context);
 
 /* Many searches at once (since 2.5), as golden_min::minimize_many in C++: n problems, problem i
- * on [lower[i], upper[i]], with the same options; each round calls f once, for every problem
- * still searching. Each results[i] is bit for bit golden_min_minimize's on problem i alone.
- * Where f stops the batch, every problem still searching is reported as
- * golden_min_minimize_checked reports a search its objective stopped (how GOLDEN_MIN_STOPPED,
- * stop_code f's code, the steps whose values were all in); the problems that had ended are
- * reported as they ended. Returns 1 once results holds the n results; 0 where there was no
- * memory for the problems' working state (some 200 bytes each, allocated and released here),
- * and then f was not called and results is as it was. */
+ * on [lower[i], upper[i]], with the same options, searched in blocks of block_size problems (0:
+ * the default, 1024), one block after the other; each round of a block calls f once, for every
+ * problem of the block still searching. Each results[i] is bit for bit golden_min_minimize's on
+ * problem i alone. Where f stops the batch, every problem still searching in that block, and
+ * every problem of the blocks after it, is reported as golden_min_minimize_checked reports a
+ * search its objective stopped (how GOLDEN_MIN_STOPPED, stop_code f's code, the steps whose
+ * values were all in: none, for a block not begun); problems that had ended, or whose ends end
+ * them at once, are reported as they ended. Returns 1 once results holds the n results; 0 where
+ * there was no memory for a block's working state (some 200 bytes a problem, allocated and
+ * released here), and then f was not called and results is as it was. */
 GOLDEN_MIN_API int golden_min_minimize_many(size_t n, const double* lower, const double* upper,
                                             golden_min_batch_objective f, void* context,
                                             golden_min_result* results,
-                                            const golden_min_options* settings);
+                                            const golden_min_options* settings, size_t block_size);
 
 /* Finding a bracket (since 2.3), as golden_min::bracket_minimum in C++ (see
  * golden_section_min.h for its rules and its bound): from xl0 < xm0 < xr0, steps downhill that

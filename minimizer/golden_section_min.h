@@ -353,37 +353,53 @@ GOLDEN_MIN_API void many_outcomes(const many_searches& m, const options& setting
 }  // namespace detail
 
 // Many searches at once, over one objective that evaluates a batch: n problems, problem i on
-// [lower[i], upper[i]], with the same options. Each round calls the objective once, for every
-// problem still searching, as f(indices, points, values, count): evaluate problem indices[i] at
-// points[i] into values[i], for i < count (indices rise). Each results[i] is bit for bit that
-// of minimize on problem i's own objective: each problem is the search of an ask_tell, in a
+// [lower[i], upper[i]], with the same options. The problems are searched in blocks of
+// block_size (the last one smaller; 0 means the default, many_block_size), one block after the
+// other, so that a block's working state stays in the cache. Each round of a block calls the
+// objective once, for every problem of the block still searching, as f(indices, points,
+// values, count): evaluate problem indices[i] at points[i] into values[i], for i < count
+// (indices rise, and count is at most block_size). Each results[i] is bit for bit that of
+// minimize on problem i's own objective: each problem is the search of an ask_tell, in a
 // compact slot of its own, and its arithmetic is the library's. This loop is compiled with the
-// caller's code, and allocates the problems' working state (std::bad_alloc where there is no
-// room). Where f throws, the exception goes on and the results are not written.
+// caller's code, and allocates the working state of a block (std::bad_alloc where there is no
+// room). Where f throws, the exception goes on and the results are not all written.
+inline constexpr std::size_t many_block_size = 1024;
+
 template <class Batch, std::enable_if_t<std::is_invocable_v<Batch&, const std::size_t*,
                                                             const double*, double*, std::size_t>,
                                         int> = 0>
 void minimize_many(std::size_t n, const double* lower, const double* upper, Batch&& f,
-                   result* results, const options& settings = {})
+                   result* results, const options& settings = {},
+                   std::size_t block_size = many_block_size)
 {
+    const std::size_t block = std::min(n, block_size == 0 ? many_block_size : block_size);
     // Arrays from new, not std::vector, whose length_error is no bad_alloc; not
-    // value-initialized: the library writes each element before it reads it. Where n * words
-    // would wrap around, new is asked for more than any allocation can be, and fails as such.
-    const std::unique_ptr<std::size_t[]> indices(new std::size_t[n]);
-    const std::unique_ptr<double[]> points(new double[n]);
-    const std::unique_ptr<double[]> values(new double[n]);
+    // value-initialized: the library writes each element before it reads it. Where
+    // block * words would wrap around, new is asked for more than any allocation can be, and
+    // fails as such.
+    const std::unique_ptr<std::size_t[]> indices(new std::size_t[block]);
+    const std::unique_ptr<std::size_t[]> problems(new std::size_t[block]);
+    const std::unique_ptr<double[]> points(new double[block]);
+    const std::unique_ptr<double[]> values(new double[block]);
     const std::size_t words = detail::many_slot_size(settings) / sizeof(double);
     const std::size_t most = std::numeric_limits<std::size_t>::max();
-    const std::unique_ptr<double[]> slots(new double[n <= most / words ? n * words : most]);
-    detail::many_searches m{n, slots.get(), indices.get(), points.get(), 0};
-    detail::start_many(m, lower, upper, settings);
-    while (m.count > 0) {
-        std::fill_n(values.get(), m.count, 0.0);
-        f(static_cast<const std::size_t*>(m.indices), static_cast<const double*>(m.points),
-          values.get(), m.count);
-        detail::tell_many(m, values.get(), settings);
+    const std::unique_ptr<double[]> slots(new double[block <= most / words ? block * words : most]);
+    for (std::size_t first = 0; first < n; first += block) {
+        const std::size_t count = std::min(block, n - first);
+        detail::many_searches m{count, slots.get(), indices.get(), points.get(), 0};
+        detail::start_many(m, lower + first, upper + first, settings);
+        while (m.count > 0) {
+            // The objective sees the problems' own indices; the block's slots, the block's.
+            for (std::size_t j = 0; j < m.count; ++j) {
+                problems[j] = first + m.indices[j];
+            }
+            std::fill_n(values.get(), m.count, 0.0);
+            f(static_cast<const std::size_t*>(problems.get()), static_cast<const double*>(m.points),
+              values.get(), m.count);
+            detail::tell_many(m, values.get(), settings);
+        }
+        detail::many_outcomes(m, settings, results + first);
     }
-    detail::many_outcomes(m, settings, results);
 }
 
 // The same with a plain function and its context.
@@ -392,13 +408,13 @@ using batch_objective_fn = void (*)(const std::size_t* indices, const double* po
 
 inline void minimize_many(std::size_t n, const double* lower, const double* upper,
                           batch_objective_fn f, void* context, result* results,
-                          const options& settings = {})
+                          const options& settings = {}, std::size_t block_size = many_block_size)
 {
     minimize_many(
         n, lower, upper,
         [f, context](const std::size_t* indices, const double* points, double* values,
                      std::size_t count) { f(indices, points, values, count, context); },
-        results, settings);
+        results, settings, block_size);
 }
 
 // Finding a bracket (since 2.3), for a search that has no interval to start from: from three

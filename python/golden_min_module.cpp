@@ -13,6 +13,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -446,7 +447,7 @@ private:
 
 py::dict minimize_many(const py::object& call, const py::array_t<double, py::array::c_style>& lower,
                        const py::array_t<double, py::array::c_style>& upper, double xatol,
-                       double xrtol, int maxfev, int method)
+                       double xrtol, int maxfev, int method, std::size_t block_size)
 {
     const auto n = static_cast<std::size_t>(lower.size());
     if (static_cast<std::size_t>(upper.size()) != n) {
@@ -461,10 +462,12 @@ py::dict minimize_many(const py::object& call, const py::array_t<double, py::arr
         // thread that writes into them meanwhile races, as with any NumPy function that
         // releases it.
         const py::gil_scoped_release released;
-        golden_min::minimize_many(n, lower.data(), upper.data(), f, results.get(), settings);
+        golden_min::minimize_many(n, lower.data(), upper.data(), f, results.get(), settings,
+                                  block_size);
     }
 
-    // fun is f(x): where x was not evaluated, one batch call more for those problems.
+    // fun is f(x): where x was not evaluated, batch calls more for those problems, block_size
+    // at a time.
     many_fields fields(n);
     std::vector<std::size_t> unevaluated;
     std::vector<double> points;
@@ -479,7 +482,10 @@ py::dict minimize_many(const py::object& call, const py::array_t<double, py::arr
     }
     if (!unevaluated.empty()) {
         std::vector<double> values(unevaluated.size());
-        f(unevaluated.data(), points.data(), values.data(), unevaluated.size());
+        for (std::size_t first = 0; first < unevaluated.size(); first += block_size) {
+            f(unevaluated.data() + first, points.data() + first, values.data() + first,
+              std::min(block_size, unevaluated.size() - first));
+        }
         for (std::size_t j = 0; j < unevaluated.size(); ++j) {
             fields.set_fun(unevaluated[j], values[j]);
             fields.count_call_for_fun(unevaluated[j]);
@@ -628,7 +634,8 @@ PYBIND11_MODULE(_core, m)
     m.def("minimize", &minimize, py::arg("fun"), py::arg("a"), py::arg("b"), py::arg("args"),
           py::arg("xatol"), py::arg("xrtol"), py::arg("maxfev"), py::arg("method"));
     m.def("minimize_many", &minimize_many, py::arg("call"), py::arg("lower"), py::arg("upper"),
-          py::arg("xatol"), py::arg("xrtol"), py::arg("maxfev"), py::arg("method"));
+          py::arg("xatol"), py::arg("xrtol"), py::arg("maxfev"), py::arg("method"),
+          py::arg("block_size"));
 
     py::list bracket_names;
     for (int how = 0; how <= static_cast<int>(golden_min::bracket_ending::in_progress); ++how) {

@@ -256,39 +256,63 @@ TEST(MinimizeMany, GivesEachProblemItsSingleSearchsResult)
         0.0, -1e20, 5.0, 1e9, 0.0, nan, -3.0, 2.0, -0x1.0000000000009p+26};
     const std::vector<double> upper{6.28, 1e20, 1.0, 1000000010.0,          1.0,
                                     1.0,  3.0,  2.0, -0x1.ffffffffffffep+25};
-    std::vector<double> centre(lower.size());
-    for (std::size_t i = 0; i < lower.size(); ++i) {
+    const std::size_t n = lower.size();
+    std::vector<double> centre(n);
+    for (std::size_t i = 0; i < n; ++i) {
         centre[i] =
             0.1 * static_cast<double>(i) + (std::isfinite(upper[i]) ? upper[i] : 0.0) * 0.25;
     }
     for (const options o : {defaults, options{0.0, 0.0, 0}, options{2e-8, 0.0, 17},
                             with_method(defaults, golden_min::method::interpolating)}) {
-        std::vector<result> results(lower.size());
-        std::size_t rounds = 0;
-        std::size_t previous_count = lower.size() + 1;
-        golden_min::minimize_many(
-            lower.size(), lower.data(), upper.data(),
-            [&](const std::size_t* indices, const double* points, double* values,
-                std::size_t count) {
-                ++rounds;
-                EXPECT_LE(count, previous_count);
-                previous_count = count;
-                for (std::size_t j = 0; j < count; ++j) {
-                    EXPECT_TRUE(j == 0 || indices[j - 1] < indices[j]);
-                    values[j] = std::fabs(points[j] - centre[indices[j]]);
-                }
-            },
-            results.data(), o);
-        int most_evaluations = 0;
-        for (std::size_t i = 0; i < lower.size(); ++i) {
+        std::vector<result> singles(n);
+        for (std::size_t i = 0; i < n; ++i) {
             const double p = centre[i];
-            const result single = golden_min::minimize(
+            singles[i] = golden_min::minimize(
                 lower[i], upper[i], [p](double x) { return std::fabs(x - p); }, o);
-            EXPECT_EQ(bits_of_result(results[i]), bits_of_result(single)) << "problem " << i;
-            most_evaluations = std::max(most_evaluations, single.evaluations);
         }
-        // One round for each evaluation of the longest search, the two first among them.
-        EXPECT_EQ(rounds, static_cast<std::size_t>(most_evaluations));
+        // Blocks of the default size (all nine in one), of one, of two and of four problems.
+        for (const std::size_t block :
+             {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{4}}) {
+            SCOPED_TRACE(testing::Message() << "blocks of " << block);
+            const std::size_t size = block == 0 ? n : block;
+            std::vector<result> results(n);
+            std::size_t rounds = 0;
+            std::size_t previous_first = 0;
+            std::size_t previous_count = n + 1;
+            golden_min::minimize_many(
+                n, lower.data(), upper.data(),
+                [&](const std::size_t* indices, const double* points, double* values,
+                    std::size_t count) {
+                    ++rounds;
+                    ASSERT_GT(count, 0U);
+                    // The problems of one block, fewer or as many as in the round before
+                    // within the block.
+                    const std::size_t first = indices[0] / size * size;
+                    EXPECT_GE(first, previous_first);
+                    EXPECT_TRUE(first != previous_first || count <= previous_count);
+                    previous_first = first;
+                    previous_count = count;
+                    for (std::size_t j = 0; j < count; ++j) {
+                        EXPECT_TRUE(j == 0 || indices[j - 1] < indices[j]);
+                        EXPECT_LT(indices[j], first + size);
+                        values[j] = std::fabs(points[j] - centre[indices[j]]);
+                    }
+                },
+                results.data(), o, block);
+            std::size_t all_rounds = 0;
+            for (std::size_t first = 0; first < n; first += size) {
+                int longest = 0;
+                for (std::size_t i = first; i < std::min(n, first + size); ++i) {
+                    EXPECT_EQ(bits_of_result(results[i]), bits_of_result(singles[i]))
+                        << "problem " << i;
+                    // Problems that end at once are in no round.
+                    longest = std::max(longest, singles[i].evaluations);
+                }
+                all_rounds += static_cast<std::size_t>(longest);
+            }
+            // One round for each evaluation of the longest search of each block.
+            EXPECT_EQ(rounds, all_rounds);
+        }
     }
 }
 
@@ -512,10 +536,12 @@ TEST(FromC, CheckedObjectiveStopsOnAnyCodeButZero)
 }
 
 // golden_min_minimize_many from C: each problem's result is its single search's, bit for bit,
-// and where the batch objective stops at a round, each problem's is that of
-// golden_min_minimize_checked stopped at its call of the same number with the same code (the
-// problems that had ended by then, as they ended). Problems that end at once (reversed, NaN or
-// infinite ends) are in no round; invalid options leave every problem in none.
+// in blocks of any size. Where the batch objective stops at its call numbered k, each
+// problem's result is that of golden_min_minimize_checked stopped at its own call of the
+// number k has come to within the problem's block (the rounds of the blocks before it, each as
+// many as the longest search of that block, taken off), and at its first where the block had
+// not begun; the problems that had ended by then, as they ended. Problems that end at once
+// (reversed, NaN or infinite ends) are in no round; invalid options leave every problem in none.
 TEST(FromC, ManySearchesAsEachAloneAndStoppedWhereTheBatchSays)
 {
     const std::vector<double> lower{0.0, 1.0, -2.0, 3.0, 5.0, nan, 0.0, -1e300, 2.0};
@@ -526,25 +552,48 @@ TEST(FromC, ManySearchesAsEachAloneAndStoppedWhereTheBatchSays)
         for (const c_steps_settings settings :
              {c_steps_settings{2e-8, 0.0, 0, m}, c_steps_settings{0.0, 0.0, 17, m},
               c_steps_settings{1e-10, 1e-6, 0, m}}) {
-            for (const auto& [stop_at, code] :
-                 {std::pair{0, 0}, {1, 5}, {2, -3}, {3, 1}, {30, 42}, {60, 7}}) {
-                SCOPED_TRACE(testing::Message()
-                             << "method " << m << ", max_evaluations " << settings.max_evaluations
-                             << ", stopped at round " << stop_at << " with " << code);
-                std::vector<c_client_result> results(n);
-                int rounds = 0;
-                ASSERT_EQ(c_steps_many_cosines(n, lower.data(), upper.data(), settings, stop_at,
-                                               code, results.data(), &rounds),
-                          1);
-                int most_calls = 0;
-                for (std::size_t i = 0; i < n; ++i) {
-                    int calls = 0;
-                    const c_client_result alone = c_steps_checked_cosine_with(
-                        lower[i], upper[i], settings, stop_at, code, &calls);
-                    EXPECT_EQ(bits_of_result(results[i]), bits_of_result(alone)) << "problem " << i;
-                    most_calls = std::max(most_calls, calls);
+            std::vector<int> calls_alone(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                static_cast<void>(c_steps_checked_cosine_with(lower[i], upper[i], settings, 0, 0,
+                                                              &calls_alone[i]));
+            }
+            for (const std::size_t block : {std::size_t{0}, std::size_t{1}, std::size_t{4}}) {
+                // The rounds of the blocks before each problem's.
+                const std::size_t size = block == 0 ? n : block;
+                std::vector<int> rounds_before(n);
+                int total_rounds = 0;
+                for (std::size_t first = 0; first < n; first += size) {
+                    const std::size_t last = std::min(n, first + size);
+                    int longest = 0;
+                    for (std::size_t i = first; i < last; ++i) {
+                        rounds_before[i] = total_rounds;
+                        longest = std::max(longest, calls_alone[i]);
+                    }
+                    total_rounds += longest;
                 }
-                EXPECT_EQ(rounds, most_calls);  // a round for each call of the longest search
+                for (const auto& [stop_at, code] :
+                     {std::pair{0, 0}, {1, 5}, {2, -3}, {3, 1}, {30, 42}, {60, 7}, {200, 9}}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "method " << m << ", max_evaluations "
+                                 << settings.max_evaluations << ", blocks of " << block
+                                 << ", stopped at call " << stop_at << " with " << code);
+                    std::vector<c_client_result> results(n);
+                    int rounds = 0;
+                    ASSERT_EQ(c_steps_many_cosines(n, lower.data(), upper.data(), block, settings,
+                                                   stop_at, code, results.data(), &rounds),
+                              1);
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const int own_call =
+                            stop_at == 0 ? 0 : std::max(1, stop_at - rounds_before[i]);
+                        int calls = 0;
+                        const c_client_result alone = c_steps_checked_cosine_with(
+                            lower[i], upper[i], settings, own_call, code, &calls);
+                        EXPECT_EQ(bits_of_result(results[i]), bits_of_result(alone))
+                            << "problem " << i;
+                    }
+                    const bool stopped = stop_at != 0 && stop_at <= total_rounds;
+                    EXPECT_EQ(rounds, stopped ? stop_at : total_rounds);
+                }
             }
         }
     }
@@ -553,14 +602,14 @@ TEST(FromC, ManySearchesAsEachAloneAndStoppedWhereTheBatchSays)
     std::vector<c_client_result> results(n, untouched);
     int rounds = 0;
     const c_steps_settings invalid{-1.0, 0.0, 0, 0};
-    ASSERT_EQ(
-        c_steps_many_cosines(n, lower.data(), upper.data(), invalid, 0, 0, results.data(), &rounds),
-        1);
+    ASSERT_EQ(c_steps_many_cosines(n, lower.data(), upper.data(), 0, invalid, 0, 0, results.data(),
+                                   &rounds),
+              1);
     EXPECT_EQ(rounds, 0);
     for (const c_client_result& r : results) {
         EXPECT_EQ(r.how, static_cast<int>(ending::invalid_options));
     }
-    EXPECT_EQ(c_steps_many_cosines(0, nullptr, nullptr, c_steps_settings{2e-8, 0.0, 0, 0}, 0, 0,
+    EXPECT_EQ(c_steps_many_cosines(0, nullptr, nullptr, 0, c_steps_settings{2e-8, 0.0, 0, 0}, 0, 0,
                                    nullptr, &rounds),
               1);
     EXPECT_EQ(rounds, 0);

@@ -187,7 +187,7 @@ static int stopping_cosines(const size_t* indices, const double* points, double*
     return 0;
 }
 
-int c_steps_many_cosines(size_t n, const double* lower, const double* upper,
+int c_steps_many_cosines(size_t n, const double* lower, const double* upper, size_t block_size,
                          c_steps_settings settings, int stop_at, int code, c_client_result* results,
                          int* rounds)
 {
@@ -202,7 +202,8 @@ int c_steps_many_cosines(size_t n, const double* lower, const double* upper,
     s.rounds = 0;
     s.stop_at = stop_at;
     s.code = code;
-    done = golden_min_minimize_many(n, lower, upper, stopping_cosines, &s, got, &options);
+    done =
+        golden_min_minimize_many(n, lower, upper, stopping_cosines, &s, got, &options, block_size);
     for (i = 0; done && i < n; ++i) {
         results[i] = c_client_from(got[i]);
     }
@@ -221,6 +222,7 @@ int c_steps_many_without_memory(void)
     s.stop_at = 0;
     s.code = 0;
     result.evaluations = -7;
-    done = golden_min_minimize_many(SIZE_MAX / 2, &end, &end, stopping_cosines, &s, &result, NULL);
+    done = golden_min_minimize_many(SIZE_MAX / 2, &end, &end, stopping_cosines, &s, &result, NULL,
+                                    SIZE_MAX / 2);
     return done == 0 && s.rounds == 0 && result.evaluations == -7;
 }

@@ -36,14 +36,14 @@ c_client_result c_steps_checked_cosine_with(double a, double b, c_steps_settings
  * told every point it asks for; calls[i] counts the values each search had. */
 void c_steps_with_reserved(int method, int index, double value, c_client_result results[4],
                            int calls[4]);
-/* The cosine on each [lower[i], upper[i]], i < n, by golden_min_minimize_many with those
- * options, whose batch objective returns code at its round numbered stop_at (from 1; 0: never);
- * rounds counts its calls. Returns golden_min_minimize_many's 1 or 0 (results written only on
- * 1), or -1 where the test had no memory. */
-int c_steps_many_cosines(size_t n, const double* lower, const double* upper,
+/* The cosine on each [lower[i], upper[i]], i < n, by golden_min_minimize_many in blocks of
+ * block_size with those options, whose batch objective returns code at its call numbered
+ * stop_at (from 1; 0: never); rounds counts its calls. Returns golden_min_minimize_many's 1 or 0
+ * (results written only on 1), or -1 where the test had no memory. */
+int c_steps_many_cosines(size_t n, const double* lower, const double* upper, size_t block_size,
                          c_steps_settings settings, int stop_at, int code, c_client_result* results,
                          int* rounds);
-/* Whether golden_min_minimize_many, asked for more problems than memory can hold, returns 0
+/* Whether golden_min_minimize_many, asked for blocks larger than memory can hold, returns 0
  * without calling its objective or writing a result. */
 int c_steps_many_without_memory(void);
 /* Whether golden_min_tell refuses a value told before any ask and after the end. */

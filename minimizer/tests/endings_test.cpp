@@ -480,8 +480,9 @@ TEST(MinimizeMany, TooLargeToHoldThrowsBadAlloc)
     for (const std::size_t n : {std::size_t{1} << (sizeof(std::size_t) * CHAR_BIT - 2),
                                 std::numeric_limits<std::size_t>::max()}) {
         for (const method m : both_methods) {
+            // In one block of them all: the working state of a block is what is allocated.
             EXPECT_THROW(
-                golden_min::minimize_many(n, nullptr, nullptr, never, nullptr, with_method(m)),
+                golden_min::minimize_many(n, nullptr, nullptr, never, nullptr, with_method(m), n),
                 std::bad_alloc)
                 << n;
         }

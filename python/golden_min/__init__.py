@@ -822,7 +822,7 @@ def _batch_values(values, count):
 
 
 def minimize_many(fun, lower, upper, args=(), method="golden_section", xatol=2e-8, xrtol=0.0,
-                  maxfev=None):
+                  maxfev=None, block_size=65536):
     """Many searches at once, one for each element of lower and upper, over one vectorized
     objective, as SciPy's elementwise functions do it. Returns a MinimizeResult of arrays.
 
@@ -833,6 +833,10 @@ def minimize_many(fun, lower, upper, args=(), method="golden_section", xatol=2e-
     searching: x is a 1-d float64 array of their points and each of args is cut to the same
     problems (np.take with their indices, on the broadcast arrays flattened). fun must return
     an array of x's shape (ValueError otherwise) of real numbers (TypeError otherwise).
+    The problems are searched in blocks of block_size (a positive int; the last block smaller),
+    one block after the other: each round calls fun for the problems of one block still
+    searching. The default is large enough for a call's own cost not to show, and small enough
+    for a block's working state (some 200 bytes a problem) to stay near the cache.
     Between rounds the library works with the GIL released, so other threads run meanwhile.
 
     Each problem's x, lower, upper, best_x, best_value, evaluations, nit and ending are the
@@ -876,7 +880,9 @@ def minimize_many(fun, lower, upper, args=(), method="golden_section", xatol=2e-
             cut = [np.take(a, indices) for a in flat_args]
         return _batch_values(fun(points, *cut), points.shape[0])
 
-    fields = _core.minimize_many(call, ends[0], ends[1], *options)
+    if isinstance(block_size, bool) or not isinstance(block_size, int) or block_size < 1:
+        raise ValueError(f"block_size must be a positive int, not {block_size!r}")
+    fields = _core.minimize_many(call, ends[0], ends[1], *options, block_size)
     status = fields["status"].reshape(shape)
     endings = np.asarray(ENDINGS)[status]
     successful = np.logical_or.reduce([status == ENDINGS.index(e) for e in _SUCCESSFUL])

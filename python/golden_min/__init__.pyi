@@ -127,4 +127,5 @@ def minimize_many(
     xatol: float = ...,
     xrtol: float = ...,
     maxfev: Optional[int] = ...,
+    block_size: int = ...,
 ) -> MinimizeResult: ...

@@ -72,6 +72,32 @@ def test_many_problems_each_as_alone():
     assert np.all(np.abs(many.x[:4] - c[:4]) < 2e-8) and many.x[4] > 1.0 - 2e-8
 
 
+@pytest.mark.parametrize("block_size", [1, 2, 3, 5, 65536])
+def test_blocks_give_each_problem_its_result(block_size):
+    c = np.array([0.1, 0.25, 0.5, 0.9, 3.0])
+    sizes = []
+
+    def objective(x, c):
+        sizes.append(x.shape[0])
+        return (x - c) ** 2
+
+    whole = golden_min.minimize_many(lambda x, c: (x - c) ** 2, 0.0, 1.0, args=(c,))
+    blocked = golden_min.minimize_many(objective, 0.0, 1.0, args=(c,), block_size=block_size)
+    for name in ("x", "fun", "nfev", "nit", "lower", "upper", "best_x", "best_value", "ending"):
+        assert np.array_equal(blocked[name], whole[name]), name
+    assert max(sizes) == min(block_size, c.size)
+    # A round for each evaluation of the longest search of each block, and one more call for
+    # fun in each block (golden section's x is the bracket's midpoint, never evaluated).
+    blocks = [whole.nfev[i:i + block_size] - 1 for i in range(0, c.size, block_size)]
+    assert len(sizes) == sum(int(b.max()) + 1 for b in blocks)
+
+
+@pytest.mark.parametrize("block_size", [0, -1, 1.5, True, "2"])
+def test_block_size_must_be_a_positive_int(block_size):
+    with pytest.raises(ValueError, match="block_size"):
+        golden_min.minimize_many(lambda x: x, 0.0, 1.0, block_size=block_size)
+
+
 def test_other_threads_run_while_minimize_many_works_between_rounds():
     # A thread that waits for the GIL notes the round whose objective call has returned, where
     # it gets to run. Seeing a round before the last one, it ran before the next call began:
