@@ -170,18 +170,29 @@ int c_steps_refuses_out_of_turn(void)
 
 struct stopping_batch {
     int rounds, stop_at, code;
+    size_t n;
+    const double *lower, *upper;
 };
+
+/* The code the batch objective stops with where a point lies outside its problem's interval:
+ * the index it came with was not that problem's. */
+enum { wrong_problem = 999 };
 
 static int stopping_cosines(const size_t* indices, const double* points, double* values,
                             size_t count, void* context)
 {
     struct stopping_batch* s = (struct stopping_batch*)context;
     size_t i;
-    (void)indices;
     if (++s->rounds == s->stop_at) {
         return s->code;
     }
     for (i = 0; i < count; ++i) {
+        const size_t problem = indices[i];
+        /* (Golden section searches reversed ends too.) */
+        if (problem >= s->n || !(points[i] >= fmin(s->lower[problem], s->upper[problem]) &&
+                                 points[i] <= fmax(s->lower[problem], s->upper[problem]))) {
+            return wrong_problem;
+        }
         values[i] = cos(points[i]);
     }
     return 0;
@@ -202,6 +213,9 @@ int c_steps_many_cosines(size_t n, const double* lower, const double* upper, siz
     s.rounds = 0;
     s.stop_at = stop_at;
     s.code = code;
+    s.n = n;
+    s.lower = lower;
+    s.upper = upper;
     done =
         golden_min_minimize_many(n, lower, upper, stopping_cosines, &s, got, &options, block_size);
     for (i = 0; done && i < n; ++i) {
@@ -214,15 +228,26 @@ int c_steps_many_cosines(size_t n, const double* lower, const double* upper, siz
 
 int c_steps_many_without_memory(void)
 {
+    /* Blocks whose arrays cannot be had, and blocks whose arrays' sizes in bytes wrap around
+     * (SIZE_MAX / 8 + 2 indices of 8 bytes wrap to 8 bytes). */
+    const size_t blocks[2] = {SIZE_MAX / 2, SIZE_MAX / 8 + 2};
     struct stopping_batch s;
     golden_min_result result;
     double end = 0.0;
-    int done;
-    s.rounds = 0;
-    s.stop_at = 0;
-    s.code = 0;
-    result.evaluations = -7;
-    done = golden_min_minimize_many(SIZE_MAX / 2, &end, &end, stopping_cosines, &s, &result, NULL,
-                                    SIZE_MAX / 2);
-    return done == 0 && s.rounds == 0 && result.evaluations == -7;
+    int all_refused = 1;
+    int i;
+    for (i = 0; i < 2; ++i) {
+        s.rounds = 0;
+        s.stop_at = 0;
+        s.code = 0;
+        s.n = 1;
+        s.lower = &end;
+        s.upper = &end;
+        result.evaluations = -7;
+        all_refused = all_refused &&
+                      golden_min_minimize_many(blocks[i], &end, &end, stopping_cosines, &s, &result,
+                                               NULL, blocks[i]) == 0 &&
+                      s.rounds == 0 && result.evaluations == -7;
+    }
+    return all_refused;
 }
