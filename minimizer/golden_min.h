@@ -180,8 +180,9 @@ typedef int (*golden_min_batch_objective)(const size_t* indices, const double* p
 
 /* Many searches at once (since 2.5), as golden_min::minimize_many in C++: n problems, problem i
  * on [lower[i], upper[i]], with the same options, searched in blocks of block_size problems (0:
- * the default, 1024), one block after the other; each round of a block calls f once, for every
- * problem of the block still searching. Each results[i] is bit for bit golden_min_minimize's on
+ * the default, 1024), one block after the other (lower[i] and upper[i] read as problem i's
+ * block begins); each round of a block calls f once, for every problem of the block still
+ * searching. Each results[i] is bit for bit golden_min_minimize's on
  * problem i alone. Where f stops the batch, every problem still searching in that block, and
  * every problem of the blocks after it, is reported as golden_min_minimize_checked reports a
  * search its objective stopped (how GOLDEN_MIN_STOPPED, stop_code f's code, the steps whose

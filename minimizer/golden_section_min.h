@@ -358,11 +358,12 @@ GOLDEN_MIN_API void many_outcomes(const many_searches& m, const options& setting
 // other, so that a block's working state stays in the cache. Each round of a block calls the
 // objective once, for every problem of the block still searching, as f(indices, points,
 // values, count): evaluate problem indices[i] at points[i] into values[i], for i < count
-// (indices rise, and count is at most block_size). Each results[i] is bit for bit that of
-// minimize on problem i's own objective: each problem is the search of an ask_tell, in a
-// compact slot of its own, and its arithmetic is the library's. This loop is compiled with the
-// caller's code, and allocates the working state of a block (std::bad_alloc where there is no
-// room). Where f throws, the exception goes on and the results are not all written.
+// (indices rise, and count is at most block_size); lower[i] and upper[i] are read as problem
+// i's block begins. Each results[i] is bit for bit that of minimize on problem i's own
+// objective: each problem is the search of an ask_tell, in a compact slot of its own, and its
+// arithmetic is the library's. This loop is compiled with the caller's code, and allocates the
+// working state of a block (std::bad_alloc where there is no room). Where f throws, the
+// exception goes on and the results are not all written.
 inline constexpr std::size_t many_block_size = 1024;
 
 template <class Batch, std::enable_if_t<std::is_invocable_v<Batch&, const std::size_t*,

@@ -477,12 +477,16 @@ TEST(MinimizeMany, TooLargeToHoldThrowsBadAlloc)
     const auto never = [](const std::size_t*, const double*, double*, std::size_t) {
         ADD_FAILURE() << "evaluated";
     };
+    // Nothing is read or written where the block cannot be had: one end and one result stand
+    // for the n.
+    const double end = 0.0;
+    result nothing{};
     for (const std::size_t n : {std::size_t{1} << (sizeof(std::size_t) * CHAR_BIT - 2),
                                 std::numeric_limits<std::size_t>::max()}) {
         for (const method m : both_methods) {
             // In one block of them all: the working state of a block is what is allocated.
             EXPECT_THROW(
-                golden_min::minimize_many(n, nullptr, nullptr, never, nullptr, with_method(m), n),
+                golden_min::minimize_many(n, &end, &end, never, &nothing, with_method(m), n),
                 std::bad_alloc)
                 << n;
         }

@@ -305,6 +305,20 @@ def _maxfev(value):
     return count
 
 
+def _block_size(value, problems):
+    """A positive int (NumPy's too), as the compiled module takes it: no more than the
+    problems, so that any larger one, however large, means one block of them all."""
+    if isinstance(value, bool):
+        raise TypeError(f"block_size must be an int, not {value!r}")
+    try:
+        size = operator.index(value)
+    except TypeError:
+        raise TypeError(f"block_size must be an int, not {value!r}") from None
+    if size < 1:
+        raise ValueError(f"block_size must be at least 1, not {size}")
+    return min(size, max(problems, 1))
+
+
 def _options(method, xatol, xrtol, maxfev):
     """The options as the compiled module takes them, each checked: ValueError names the one
     that is wrong."""
@@ -833,7 +847,8 @@ def minimize_many(fun, lower, upper, args=(), method="golden_section", xatol=2e-
     searching: x is a 1-d float64 array of their points and each of args is cut to the same
     problems (np.take with their indices, on the broadcast arrays flattened). fun must return
     an array of x's shape (ValueError otherwise) of real numbers (TypeError otherwise).
-    The problems are searched in blocks of block_size (a positive int; the last block smaller),
+    The problems are searched in blocks of block_size (an int, at least 1; TypeError or
+    ValueError otherwise; the last block smaller),
     one block after the other: each round calls fun for the problems of one block still
     searching. The default is large enough for a call's own cost not to show, and small enough
     for a block's working state (some 200 bytes a problem) to stay near the cache.
@@ -859,7 +874,9 @@ def minimize_many(fun, lower, upper, args=(), method="golden_section", xatol=2e-
     for name, end in (("lower", arrays[0]), ("upper", arrays[1])):
         if end.dtype.kind not in "fiu":
             raise TypeError(f"{name} must hold real numbers, not dtype {end.dtype}")
-        flat = np.ascontiguousarray(end.ravel(), dtype=np.float64)
+        # A copy of its own: the blocks after the first read their ends once the objective
+        # has run, which may write into the caller's arrays.
+        flat = np.array(end.ravel(), dtype=np.float64, copy=True)
         not_finite = np.flatnonzero(~np.isfinite(flat))
         if not_finite.size:
             first = not_finite[0]
@@ -880,9 +897,8 @@ def minimize_many(fun, lower, upper, args=(), method="golden_section", xatol=2e-
             cut = [np.take(a, indices) for a in flat_args]
         return _batch_values(fun(points, *cut), points.shape[0])
 
-    if isinstance(block_size, bool) or not isinstance(block_size, int) or block_size < 1:
-        raise ValueError(f"block_size must be a positive int, not {block_size!r}")
-    fields = _core.minimize_many(call, ends[0], ends[1], *options, block_size)
+    fields = _core.minimize_many(call, ends[0], ends[1], *options,
+                                 _block_size(block_size, problems))
     status = fields["status"].reshape(shape)
     endings = np.asarray(ENDINGS)[status]
     successful = np.logical_or.reduce([status == ENDINGS.index(e) for e in _SUCCESSFUL])

@@ -92,10 +92,36 @@ def test_blocks_give_each_problem_its_result(block_size):
     assert len(sizes) == sum(int(b.max()) + 1 for b in blocks)
 
 
-@pytest.mark.parametrize("block_size", [0, -1, 1.5, True, "2"])
-def test_block_size_must_be_a_positive_int(block_size):
-    with pytest.raises(ValueError, match="block_size"):
+@pytest.mark.parametrize("block_size, error", [(0, ValueError), (-1, ValueError),
+                                               (1.5, TypeError), (True, TypeError),
+                                               ("2", TypeError)])
+def test_block_size_must_be_a_positive_int(block_size, error):
+    with pytest.raises(error, match="block_size"):
         golden_min.minimize_many(lambda x: x, 0.0, 1.0, block_size=block_size)
+
+
+@pytest.mark.parametrize("block_size", [np.int64(2), 2 ** 64, 10 ** 30])
+def test_block_size_of_any_int_type_and_size(block_size):
+    c = np.array([0.1, 0.25, 0.5])
+    whole = golden_min.minimize_many(lambda x, c: (x - c) ** 2, 0.0, 1.0, args=(c,))
+    blocked = golden_min.minimize_many(lambda x, c: (x - c) ** 2, 0.0, 1.0, args=(c,),
+                                       block_size=block_size)
+    assert np.array_equal(blocked.x, whole.x) and np.array_equal(blocked.nfev, whole.nfev)
+
+
+def test_ends_are_read_before_any_call_whatever_the_objective_writes():
+    # The objective spoils the caller's ends; the blocks after the first still search the ends
+    # given.
+    lower = np.zeros(4)
+    upper = np.ones(4)
+
+    def spoiling(x):
+        lower[:] = np.nan
+        upper[:] = np.inf
+        return (x - 0.3) ** 2
+
+    r = golden_min.minimize_many(spoiling, lower, upper, block_size=2)
+    assert np.all(r.ending == "tolerance_reached") and np.all(np.abs(r.x - 0.3) < 2e-8)
 
 
 def test_other_threads_run_while_minimize_many_works_between_rounds():
