@@ -294,12 +294,7 @@ def _tolerance(name, value):
 def _maxfev(value):
     if value is None:
         return 0
-    if isinstance(value, bool):
-        raise TypeError(f"maxfev must be an int or None, not {value!r}")
-    try:
-        count = operator.index(value)
-    except TypeError:
-        raise TypeError(f"maxfev must be an int or None, not {value!r}") from None
+    count = _bracket._integer("maxfev", value, "an int or None", TypeError)
     if not 2 <= count <= _INT_MAX:
         raise ValueError(f"maxfev must be None or from 2 to {_INT_MAX}, not {count}")
     return count
@@ -308,12 +303,7 @@ def _maxfev(value):
 def _block_size(value, problems):
     """A positive int (NumPy's too), as the compiled module takes it: no more than the
     problems, so that any larger one, however large, means one block of them all."""
-    if isinstance(value, bool):
-        raise TypeError(f"block_size must be an int, not {value!r}")
-    try:
-        size = operator.index(value)
-    except TypeError:
-        raise TypeError(f"block_size must be an int, not {value!r}") from None
+    size = _bracket._integer("block_size", value, "an int", TypeError)
     if size < 1:
         raise ValueError(f"block_size must be at least 1, not {size}")
     return min(size, max(problems, 1))

@@ -44,13 +44,19 @@ def _default_start(xm0, step, limit):
     return np.minimum(moved, limit) if step > 0 else np.maximum(moved, limit)
 
 
-def _maxiter(maxiter):
-    if isinstance(maxiter, bool):
-        raise ValueError(f"maxiter must be a non-negative integer, not {maxiter!r}")
+def _integer(name, value, kind, error):
+    """value as an int (NumPy's integers too, by operator.index); error, saying that name must
+    be kind, for a bool or anything that is no integer."""
+    if isinstance(value, bool):
+        raise error(f"{name} must be {kind}, not {value!r}")
     try:
-        count = operator.index(maxiter)
+        return operator.index(value)
     except TypeError:
-        raise ValueError(f"maxiter must be a non-negative integer, not {maxiter!r}") from None
+        raise error(f"{name} must be {kind}, not {value!r}") from None
+
+
+def _maxiter(maxiter):
+    count = _integer("maxiter", maxiter, "a non-negative integer", ValueError)
     if not 0 <= count <= _INT_MAX - 3:
         raise ValueError(f"maxiter must be from 0 to {_INT_MAX - 3}, not {count}")
     return count
