@@ -40,9 +40,11 @@ many_slot& slot_in(void* slots, std::size_t i)
         reinterpret_cast<many_slot*>(static_cast<unsigned char*>(slots) + i * slot_size));
 }
 
-// The slot that the loop comes to a few problems on is fetched into the cache meanwhile: the
-// slots of many problems are far more than the cache holds.
+// Where the slots of a block are far more than the cache holds, the slot that the loop comes to a
+// few problems on is fetched into it meanwhile. A block of the default size stays in the cache,
+// where fetching would only cost instructions (a tenth of a golden-section round's).
 constexpr std::size_t fetched_ahead = 8;
+constexpr std::size_t cached_slots_bytes = std::size_t{1} << 18;
 
 void fetch(const void* slots, std::size_t i)
 {
@@ -116,8 +118,9 @@ void start_many(many_searches& m, const double* lower, const double* upper, cons
 void tell_many(many_searches& m, const double* values, const options& settings)
 {
     std::size_t still = 0;
+    const bool fetching = m.n > cached_slots_bytes / slot_size;
     for (std::size_t j = 0; j < m.count; ++j) {
-        if (j + fetched_ahead < m.count) {
+        if (fetching && j + fetched_ahead < m.count) {
             fetch(m.slots, m.indices[j + fetched_ahead]);
         }
         many_slot& s = slot_in(m.slots, m.indices[j]);
