@@ -879,10 +879,12 @@ def minimize_many(fun, lower, upper, args=(), method="golden_section", xatol=2e-
     problems = ends[0].shape[0]
 
     def call(indices, points):
-        # While every problem is still searching the cut is the whole, copied (as np.take's
-        # would be) without gathering.
-        if indices.shape[0] == problems:
-            cut = [a.copy() for a in flat_args]
+        # While every problem of a block is still searching the cut is a slice, copied (as
+        # np.take's would be) without gathering.
+        count = indices.shape[0]
+        first = int(indices[0])
+        if int(indices[-1]) - first + 1 == count:
+            cut = [a[first:first + count].copy() for a in flat_args]
         else:
             cut = [np.take(a, indices) for a in flat_args]
         return _batch_values(fun(points, *cut), points.shape[0])
