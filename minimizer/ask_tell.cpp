@@ -117,20 +117,29 @@ void start_many(many_searches& m, const double* lower, const double* upper, cons
 
 void tell_many(many_searches& m, const double* values, const options& settings)
 {
-    std::size_t still = 0;
-    const bool fetching = m.n > cached_slots_bytes / slot_size;
-    for (std::size_t j = 0; j < m.count; ++j) {
-        if (fetching && j + fetched_ahead < m.count) {
-            fetch(m.slots, m.indices[j + fetched_ahead]);
-        }
-        many_slot& s = slot_in(m.slots, m.indices[j]);
-        s.asked = take(s.m, values[j], settings);
-        if (!engine::ended(s.m)) {
-            m.indices[still] = m.indices[j];
-            m.points[still++] = s.asked;
-        }
+    if (m.count == 0) {
+        return;
     }
-    m.count = still;
+    // Every problem has the same options, and so the same method: it is chosen once, from the
+    // first problem still searching, for the whole round.
+    with_method(slot_in(m.slots, m.indices[0]).m, [&](auto& first) {
+        using method_state = std::remove_reference_t<decltype(first)>;
+        std::size_t still = 0;
+        const bool fetching = m.n > cached_slots_bytes / slot_size;
+        for (std::size_t j = 0; j < m.count; ++j) {
+            if (fetching && j + fetched_ahead < m.count) {
+                fetch(m.slots, m.indices[j + fetched_ahead]);
+            }
+            many_slot& s = slot_in(m.slots, m.indices[j]);
+            method_state& k = state_of<method_state>(s.m);
+            s.asked = take(k, values[j], settings);
+            if (how_of(k) == ending::in_progress) {
+                m.indices[still] = m.indices[j];
+                m.points[still++] = s.asked;
+            }
+        }
+        m.count = still;
+    });
 }
 
 void many_outcomes(const many_searches& m, const options& /*settings*/, result* results)

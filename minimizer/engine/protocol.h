@@ -236,6 +236,15 @@ template <class Machine, class Step>
     return m.method == search_machine::kind::interpolating ? step(m.i) : step(m.g);
 }
 
+// The state of a machine whose method is known, by its type (for a loop over many machines of
+// one method, which chooses it once).
+template <class Method> Method& state_of(search_machine& m);
+template <> inline golden_state& state_of<golden_state>(search_machine& m) { return m.g; }
+template <> inline interpolating_search& state_of<interpolating_search>(search_machine& m)
+{
+    return m.i;
+}
+
 // Starts the search where the options are valid; otherwise it has ended, with nothing asked.
 inline double start(search_machine& m, double a, double b, const options& o)
 {
