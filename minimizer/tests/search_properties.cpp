@@ -295,11 +295,19 @@ std::string check_search_with_options(double a, double b, const v_shape& shape,
     const double width = r.upper - r.lower;
     switch (r.how) {
     case golden_min::ending::resolution_limit: {
-        // Golden section's bracket stuck a few units wide; the interpolating method's too
-        // narrow to place a point 2^-50 of its larger end inside it.
+        // Golden section's bracket stuck a few units wide; the interpolating method's parts
+        // beside x each narrower than twice its least distance: the larger of a quarter of the
+        // tolerance's width bound (rounded: where the bound is subnormal the quarter may round
+        // up, and the bracket stop a unit or two above the bound) and 2^-50 of its larger end.
         const double larger_end = std::fmax(std::fabs(r.lower), std::fabs(r.upper));
-        const double widest = golden ? 4.0 * spacing_at(larger_end)
-                                     : std::fmax(0x1p-48 * larger_end, 4.0 * DBL_TRUE_MIN);
+        const bool holds_zero = r.lower <= 0.0 && r.upper >= 0.0;
+        const double smaller_end =
+            holds_zero ? 0.0 : std::fmin(std::fabs(r.lower), std::fabs(r.upper));
+        const double quarter_bound =
+            0.25 * (o.absolute_tolerance + o.relative_tolerance * smaller_end);
+        const double widest =
+            golden ? 4.0 * spacing_at(larger_end)
+                   : 4.0 * std::fmax(quarter_bound, std::fmax(0x1p-50 * larger_end, DBL_TRUE_MIN));
         if (!(width <= widest)) {
             return "stuck on a bracket wider than the resolution allows";
         }
