@@ -37,9 +37,10 @@ options options_from(const golden_min_options* settings)
     o.relative_tolerance = given.relative_tolerance;
     o.max_evaluations = given.max_evaluations;
     o.method = method_from(given);
-    for (int i = 0; i < 4; ++i) {
-        o.reserved[i] = given.reserved[i];
-    }
+    o.lipschitz = given.lipschitz;
+    o.reliability = given.reliability;
+    o.reserved[0] = given.reserved[0];
+    o.reserved[1] = given.reserved[1];
     return o;
 }
 
@@ -56,6 +57,7 @@ golden_min_result result_from(const result& r)
     c.how = static_cast<golden_min_ending>(r.how);
     c.value = r.value;
     c.x_evaluated = r.x_evaluated;
+    c.certified = r.certified;
     return c;
 }
 
@@ -93,7 +95,9 @@ golden_min_options golden_min_default_options(void)
             defaults.relative_tolerance,
             defaults.max_evaluations,
             GOLDEN_MIN_GOLDEN_SECTION,
-            {0.0, 0.0, 0.0, 0.0}};
+            0.0,
+            0.0,
+            {0.0, 0.0}};
 }
 
 int golden_min_options_valid(const golden_min_options* settings)
@@ -105,7 +109,7 @@ int golden_min_options_valid(const golden_min_options* settings)
 // must not be converted to it.
 const char* golden_min_ending_name(int how)
 {
-    if (how < GOLDEN_MIN_TOLERANCE_REACHED || how > GOLDEN_MIN_FLAT_VALUES) {
+    if (how < GOLDEN_MIN_TOLERANCE_REACHED || how > GOLDEN_MIN_LIPSCHITZ_EXCEEDED) {
         return "unknown";
     }
     return golden_min::to_string(static_cast<ending>(how));
@@ -115,6 +119,18 @@ golden_min_result golden_min_minimize(double a, double b, double (*f)(double x, 
                                       void* context, const golden_min_options* settings)
 {
     return result_from(golden_min::minimize(a, b, f, context, options_from(settings)));
+}
+
+golden_min_result golden_min_minimize_certified(double a, double b,
+                                                double (*f)(double x, void* context), void* context,
+                                                const golden_min_options* settings,
+                                                double* certified_gap)
+{
+    const result r = golden_min::minimize(a, b, f, context, options_from(settings));
+    if (certified_gap != nullptr) {
+        *certified_gap = r.certified_gap;
+    }
+    return result_from(r);
 }
 
 namespace {

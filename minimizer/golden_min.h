@@ -29,20 +29,28 @@ extern "C" {
 
 enum golden_min_method {
     GOLDEN_MIN_GOLDEN_SECTION, /* the default: golden_section_min's points and bits */
-    GOLDEN_MIN_INTERPOLATING   /* parabolic steps where they pay, golden-section ones elsewhere */
+    GOLDEN_MIN_INTERPOLATING,  /* parabolic steps where they pay, golden-section ones elsewhere */
+    GOLDEN_MIN_GLOBAL          /* (2.6) the least valley on the whole interval, then the
+                                * interpolating method in it (golden_min_minimize and
+                                * golden_min_minimize_certified only) */
 };
 
 /* The search goes on while b - a >= absolute_tolerance + relative_tolerance * m, where m is 0
  * if the bracket holds 0 and min(|a|, |b|) otherwise. max_evaluations 0 sets no limit;
  * otherwise it is at least 2, and f is never called more often. Negative or NaN tolerances,
- * max_evaluations of 1 or below 0, a method that is none of the above or reserved space that
+ * max_evaluations of 1 or below 0, a method that is none of the above, lipschitz or
+ * reliability out of range or not 0 for another method (or both not 0), or reserved space that
  * is not 0 are invalid: nothing is evaluated. */
 typedef struct golden_min_options { /* NOLINT(modernize-use-using): C */
     double absolute_tolerance;
     double relative_tolerance;
     int max_evaluations;
     enum golden_min_method method;
-    double reserved[4];
+    double lipschitz;   /* (2.6) GOLDEN_MIN_GLOBAL: a Lipschitz constant of f on [a, b], 0 for
+                         * none; otherwise finite and positive */
+    double reliability; /* (2.6) GOLDEN_MIN_GLOBAL without lipschitz: the factor on the slopes
+                         * the values show, 0 for 3.5; otherwise finite and above 1 */
+    double reserved[2];
 } golden_min_options;
 
 enum golden_min_ending {
@@ -54,8 +62,10 @@ enum golden_min_ending {
     GOLDEN_MIN_IN_PROGRESS,       /* a step-by-step or ask-and-tell search not yet ended */
     GOLDEN_MIN_STOPPED,           /* a checked or stopping objective asked to stop */
     GOLDEN_MIN_NOTHING_FOUND,     /* (2.2) every value was NaN or +infinity */
-    GOLDEN_MIN_FLAT_VALUES        /* (2.2) interpolating: the values stopped telling points
+    GOLDEN_MIN_FLAT_VALUES,       /* (2.2) interpolating: the values stopped telling points
                                    * apart: three in a row within 2^-50 of the best one */
+    GOLDEN_MIN_LIPSCHITZ_EXCEEDED /* (2.6) global: two neighbouring trials further apart in
+                                   * value than lipschitz times their distance */
 };
 
 typedef struct golden_min_result { /* NOLINT(modernize-use-using): C */
@@ -75,13 +85,15 @@ typedef struct golden_min_result { /* NOLINT(modernize-use-using): C */
                        * golden section's better end at the resolution limit, or its midpoint
                        * where that is an inner point; 0 where it is not (golden section's
                        * midpoint), or nothing was evaluated */
-    int reserved_int; /* 0 in this version */
+    int certified;    /* (2.6) 1 where GOLDEN_MIN_GLOBAL with a Lipschitz constant certifies
+                       * that the least value of f on [a, b] lies within the gap that
+                       * golden_min_minimize_certified gives below best_value; else 0 */
 } golden_min_result;
 
 /* The name of an ending (a golden_min_result's how), as C++'s to_string gives it:
  * "tolerance_reached", "resolution_limit", "evaluation_limit", "not_a_bracket",
- * "invalid_options", "in_progress", "stopped", "nothing_found" or "flat_values"; "unknown" for
- * any other value. The string is static. */
+ * "invalid_options", "in_progress", "stopped", "nothing_found", "flat_values" or
+ * "lipschitz_exceeded"; "unknown" for any other value. The string is static. */
 GOLDEN_MIN_API const char* golden_min_ending_name(int how);
 
 /* absolute_tolerance 2e-8, relative_tolerance 0, max_evaluations 0, golden section, reserved
@@ -98,6 +110,15 @@ GOLDEN_MIN_API golden_min_result golden_min_minimize(double a, double b,
                                                      double (*f)(double x, void* context),
                                                      void* context,
                                                      const golden_min_options* settings);
+
+/* (2.6) golden_min_minimize, and the certificate's gap in *certified_gap where the result is
+ * certified (NaN where it is not; certified_gap may be null): the least value of f on [a, b]
+ * then lies in [best_value - gap, best_value], for an f that is lipschitz-Lipschitz. */
+GOLDEN_MIN_API golden_min_result golden_min_minimize_certified(double a, double b,
+                                                               double (*f)(double x, void* context),
+                                                               void* context,
+                                                               const golden_min_options* settings,
+                                                               double* certified_gap);
 
 /* An objective that may fail: it stores f(x) in *value and returns 0, or returns anything else
  * to stop the search at once, without a value. */

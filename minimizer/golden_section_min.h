@@ -168,9 +168,40 @@ namespace golden_min {
 //     midpoint of the ends.
 // Golden section is the choice for the program's fixed bits and for a count of evaluations that
 // does not depend on the objective; the interpolating method for every other use.
+//
+// (Since 2.6) The global method looks over the whole interval for the valley with the least
+// value before it narrows in, for objectives with several minima on [a, b]. Its global phase
+// evaluates a and b, then one point a step inside the interval between two trials that leaves
+// the most room for a lower value: with a Lipschitz constant L (options::lipschitz), where the
+// saw-tooth minorant of the trials is least (Piyavskii and Shubert); without one, where
+// Strongin's information algorithm with Sergeyev's local tuning puts it, from slopes estimated
+// from the values and times the reliability factor r (options::reliability, 3.5 where 0). It
+// ends where that interval is narrower than a cell, 2e-3 (b - a) (or the tolerance's widest
+// width bound, or 2^-40 of the larger end, where more), or after 1,000 trials; then the
+// interpolating method searches the best trial's cell (the interval between its two neighbours),
+// begun from the best trial and its neighbours, to the same width test, so that its x means
+// what the interpolating method's does. What it promises, for any options:
+//   - Every point evaluated lies in [a, b], none twice: each trial lies inside the interval it
+//     splits, at least 1/64 of its width from both ends; the end game's points lie inside the
+//     cell, away from the best trial, where no trial lies.
+//   - At most 1,000 + 6,235 evaluations for an absolute tolerance of 2e-8 or more, and
+//     1,000 + 11,185 for any options (the end game's bound, less the point it begins from), and
+//     never more than max_evaluations.
+//   - With L: where every value is finite and no two neighbouring trials are further apart in
+//     value than L times their distance, a certificate: result::certified is 1, and the least
+//     value of any L-Lipschitz function with the values found lies within certified_gap below
+//     best_value (the minorant's least value, rounded down). A trial steeper than L beside a
+//     neighbour ends the search at once, lipschitz_exceeded, with no certificate: the objective
+//     is not L-Lipschitz, and its minorant says nothing.
+//   - Without L: the best of its trials and the end game, not certified. It can miss a valley
+//     too narrow for the trials to show (a well much narrower than a cell, or one whose slopes
+//     the values beside it underestimate); a Lipschitz constant, where one is known, finds those.
+//   - minimize keeps the trials in space of its own and allocates nothing; search, ask_tell and
+//     minimize_many do not run the global method in this version (invalid_options).
 enum class method {
     golden_section,  // the default: golden_section_min's points and bits
-    interpolating    // parabolic steps where they pay, golden-section steps where they do not
+    interpolating,   // parabolic steps where they pay, golden-section steps where they do not
+    global           // (since 2.6) the least valley on the whole interval, then interpolating
 };
 
 struct options {
@@ -185,11 +216,19 @@ struct options {
     // iteration that would call f once too many is not begun.
     int max_evaluations = 0;
     golden_min::method method = golden_min::method::golden_section;
-    double reserved[4] = {};  // for options of later 2.x versions; leave it 0
+    // (Since 2.6, the global method only.) A Lipschitz constant of the objective on [a, b]: 0,
+    // none; otherwise finite and positive, and the global phase follows the minorant it gives.
+    double lipschitz = 0.0;
+    // (Since 2.6, the global method without lipschitz.) The factor r by which the slopes the
+    // values show are multiplied: 0 for 3.5; otherwise finite and above 1 (larger looks wider and
+    // costs more trials).
+    double reliability = 0.0;
+    double reserved[2] = {};  // for options of later 2.x versions; leave it 0
 };
 
 // Negative or NaN tolerances, max_evaluations of 1 or below 0, a method that is none of the
-// above, or reserved space that is not 0, are invalid options.
+// above, lipschitz or reliability out of their ranges or not 0 for a method that has no use for
+// them, or reserved space that is not 0, are invalid options.
 enum class ending {
     tolerance_reached,  // the bracket is narrower than the tolerance
     resolution_limit,   // the bracket cannot narrow further: golden section's stuck with its
@@ -204,9 +243,12 @@ enum class ending {
     stopped,            // the objective asked to stop (the C interface's checked objectives)
     nothing_found,      // (since 2.2) every value was NaN or +infinity: no point was better
                         // than another; ends the search however it ended otherwise
-    flat_values         // (since 2.2) the interpolating method: three values in a row within
+    flat_values,        // (since 2.2) the interpolating method: three values in a row within
                         // 2^-50 of the best one; the values stopped telling points apart over
                         // [lower, upper] (see the caveat above for values that overflowed)
+    lipschitz_exceeded  // (since 2.6) the global method: two neighbouring trials further apart
+                        // in value than lipschitz times their distance; x the best trial,
+                        // [lower, upper] the whole interval, nothing certified
 };
 
 // The ending's name as written above ("tolerance_reached", ...), a string that lives as long as
@@ -231,8 +273,12 @@ struct result {
     // was. (A result of 2.3 or before has 0 there: not known.)
     double value;
     int x_evaluated;
-    int reserved_int;    // 0 in this version
-    double reserved[1];  // for fields of later 2.x versions; 0 in this one
+    // (since 2.6) The global method with a Lipschitz constant: 1 where the result is certified
+    // (see the global method above), and then the least value of the objective on [a, b] lies
+    // in [best_value - certified_gap, best_value], where the objective is lipschitz-Lipschitz.
+    // Elsewhere certified is 0 and certified_gap NaN. (A result of 2.5 or before has 0 there.)
+    int certified;
+    double certified_gap;
 };
 
 // Whether the search accepts these options (see above): where it does not, every search ends

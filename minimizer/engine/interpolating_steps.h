@@ -535,6 +535,30 @@ inline bool narrower_than_bound(const interpolating_state& k)
     }
 }
 
+// The method as the protocol runs it (engine/protocol.h): the state with the point it asked for.
+struct interpolating_search {
+    interpolating_state i;
+    double asked;
+};
+
+inline double start(interpolating_search& k, double a, double b, const options& /*o*/)
+{
+    begin_interpolating(k.i, a, b);
+    k.asked = k.i.how == ending::in_progress ? k.i.x : not_a_number;
+    return k.asked;
+}
+
+inline double take(interpolating_search& k, double value, const options& o)
+{
+    if (k.i.evaluations == 0) {
+        take_first_value(k.i, value);
+    } else {
+        take_value(k.i, k.asked, value);
+    }
+    k.asked = interpolating_ends(k.i, o) ? not_a_number : next_point(k.i);
+    return k.asked;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Why the search always ends, and after how many evaluations, for any objective, even one whose
 // values change from call to call.

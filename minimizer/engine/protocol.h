@@ -15,6 +15,7 @@
 #define GOLDEN_MIN_ENGINE_PROTOCOL_H
 
 #include "engine/bracket.h"
+#include "engine/global_search.h"
 #include "engine/golden_section.h"
 #include "engine/interpolating_steps.h"
 #include "engine/state.h"
@@ -37,7 +38,7 @@ inline result reported(double x, double lower, double upper, double best_x, doub
                        int evaluations, int iterations, ending how)
 {
     result r{x,          lower, upper,        best_x, best_value, evaluations,
-             iterations, how,   not_a_number, 0,      0,          {}};
+             iterations, how,   not_a_number, 0,      0,          not_a_number};
     return r;
 }
 
@@ -66,7 +67,7 @@ inline constexpr result invalid_options_result{not_a_number,
                                                not_a_number,
                                                0,
                                                0,
-                                               {}};
+                                               not_a_number};
 
 // Nothing evaluated, where an end is NaN or infinite (or reversed, for the interpolating
 // method): x the midpoint of the ends (NaN where they are infinities of both signs).
@@ -123,29 +124,6 @@ inline bool begins_step(const golden_state& k) { return golden_begins_step(k); }
 
 // -- the interpolating method ------------------------------------------------------------------
 
-struct interpolating_search {
-    interpolating_state i;
-    double asked;
-};
-
-inline double start(interpolating_search& k, double a, double b, const options& /*o*/)
-{
-    begin_interpolating(k.i, a, b);
-    k.asked = k.i.how == ending::in_progress ? k.i.x : not_a_number;
-    return k.asked;
-}
-
-inline double take(interpolating_search& k, double value, const options& o)
-{
-    if (k.i.evaluations == 0) {
-        take_first_value(k.i, value);
-    } else {
-        take_value(k.i, k.asked, value);
-    }
-    k.asked = interpolating_ends(k.i, o) ? not_a_number : next_point(k.i);
-    return k.asked;
-}
-
 inline result outcome(const interpolating_search& k)
 {
     const interpolating_state& i = k.i;
@@ -159,6 +137,55 @@ inline result outcome(const interpolating_search& k)
 }
 
 inline bool begins_step(const interpolating_search& k) { return k.i.evaluations > 0; }
+
+// -- the global method ------------------------------------------------------------------------
+
+// Where the global phase ended the search (the evaluation limit, a value steeper than L): x the
+// best trial, the bracket its cell (the whole interval where L was exceeded).
+inline result global_phase_outcome(const global_state& k)
+{
+    if (k.count == 0) {
+        return not_started(k.a, k.b);
+    }
+    const int i = k.best;
+    const double best_x = k.trials.x[i];
+    const double best_value = k.trials.f[i];
+    const bool exceeded = k.how == ending::lipschitz_exceeded;
+    const double lower = exceeded || i == 0 ? k.trials.x[0] : k.trials.x[i - 1];
+    const double upper = exceeded || i + 1 == k.count ? k.trials.x[k.count - 1] : k.trials.x[i + 1];
+    const ending how =
+        k.how == ending::in_progress ? ending::in_progress : reported_ending(k.how, best_value);
+    return with_value_at_x(
+        reported(best_x, lower, upper, best_x, best_value, k.count, k.count - 1, how), best_value);
+}
+
+// The certificate, with L: the least value of an L-Lipschitz objective lies within the gap
+// below the best value (rounded up, so that it holds whatever the rounding).
+inline result with_certificate(result r, const global_state& k, const options& o)
+{
+    const bool finished = r.how != ending::in_progress && r.how != ending::lipschitz_exceeded &&
+                          r.how != ending::nothing_found;
+    if (o.lipschitz > 0.0 && k.certifiable && finished && k.count >= 2 &&
+        std::isfinite(k.least_bound) && std::isfinite(r.best_value)) {
+        const double gap = r.best_value - k.least_bound;
+        r.certified = 1;
+        r.certified_gap = gap > 0.0 ? std::nextafter(gap, infinity) : 0.0;
+    }
+    return r;
+}
+
+inline result outcome(const global_state& k, const options& o)
+{
+    if (k.phase != global_phase::end_game) {
+        return with_certificate(global_phase_outcome(k), k, o);
+    }
+    result r = outcome(k.end);
+    if (k.seeded > 0 && r.how != ending::in_progress) {
+        r.evaluations = global_evaluations(k);
+        r.iterations = r.evaluations - 1;
+    }
+    return with_certificate(r, k, o);
+}
 
 inline ending how_of(const golden_state& k) { return k.how; }
 inline ending how_of(const interpolating_search& k) { return k.i.how; }
@@ -249,6 +276,11 @@ template <> inline interpolating_search& state_of<interpolating_search>(search_m
 inline double start(search_machine& m, double a, double b, const options& o)
 {
     if (!valid(o)) {
+        m.method = search_machine::kind::invalid_options;
+        return not_a_number;
+    }
+    // The global method keeps its trials in space that these searches do not have.
+    if (o.method == golden_min::method::global) {
         m.method = search_machine::kind::invalid_options;
         return not_a_number;
     }

@@ -120,7 +120,15 @@ void c_steps_with_reserved(int method, int index, double value, c_client_result 
     golden_min_options options = options_of(2e-8, method);
     golden_min_search search;
     golden_min_ask_tell asking;
-    options.reserved[index] = value;
+    /* The words after the method: lipschitz and reliability (which golden section and the
+     * interpolating method leave 0), then the reserved space. */
+    if (index == 0) {
+        options.lipschitz = value;
+    } else if (index == 1) {
+        options.reliability = value;
+    } else {
+        options.reserved[index - 2] = value;
+    }
 
     calls[0] = 0;
     results[0] = c_client_from(golden_min_minimize(0.0, 6.28, counted_cosine, &calls[0], &options));

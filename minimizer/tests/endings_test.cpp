@@ -128,7 +128,8 @@ TEST(UnsearchableEnds, EvaluateNothingInEveryInterface)
                 EXPECT_EQ(i, 1U) << where;
             }
 
-            const golden_min_options c_options{2e-8, 0.0, 0, static_cast<golden_min_method>(m), {}};
+            const golden_min_options c_options{2e-8, 0.0, 0, static_cast<golden_min_method>(m),
+                                               0.0,  0.0, {}};
             const golden_min_result from_c = golden_min_minimize(
                 c.a, c.b, [](double x, void*) { return counted_cosine(x); }, nullptr, &c_options);
             EXPECT_EQ(from_c.how, GOLDEN_MIN_NOT_A_BRACKET) << where;
@@ -199,6 +200,8 @@ TEST_P(Endings, AreTheOnesTheValuesCallFor)
                          c.settings.relative_tolerance,
                          c.settings.max_evaluations,
                          static_cast<golden_min_method>(c.settings.method),
+                         0.0,
+                         0.0,
                          {}};
     const golden_min_result from_c = golden_min_minimize(
         c.a, c.b, [](double x, void* f) { return (*static_cast<double (**)(double)>(f))(x); },
@@ -303,7 +306,8 @@ TEST(StoppingObjective, KeepsTheValueItStoppedAfter)
     for (const method m : both_methods) {
         for (const int code : {1, 42, INT_MAX}) {
             stopping_context c{code, {}, {}};
-            const golden_min_options o{2e-8, 0.0, 0, static_cast<golden_min_method>(m), {}};
+            const golden_min_options o{2e-8, 0.0, 0, static_cast<golden_min_method>(m),
+                                       0.0,  0.0, {}};
             const golden_min_result r =
                 golden_min_minimize_stoppable(0.0, 3.0, stop_when_good_enough, &c, &o);
             ASSERT_FALSE(c.points.empty());
@@ -328,7 +332,8 @@ TEST(StoppingObjective, DropsTheValueOnANegativeCode)
     for (const method m : both_methods) {
         for (const int code : {-1, INT_MIN}) {
             stopping_context c{code, {}, {}};
-            const golden_min_options o{2e-8, 0.0, 0, static_cast<golden_min_method>(m), {}};
+            const golden_min_options o{2e-8, 0.0, 0, static_cast<golden_min_method>(m),
+                                       0.0,  0.0, {}};
             const golden_min_result r =
                 golden_min_minimize_stoppable(0.0, 3.0, stop_when_good_enough, &c, &o);
             EXPECT_EQ(r.how, GOLDEN_MIN_STOPPED);
@@ -359,7 +364,7 @@ int stop_at_once(double x, void* /*context*/, double* value)
 TEST(StoppingObjective, AtTheFirstValueGivesThatPoint)
 {
     for (const method m : both_methods) {
-        const golden_min_options o{2e-8, 0.0, 0, static_cast<golden_min_method>(m), {}};
+        const golden_min_options o{2e-8, 0.0, 0, static_cast<golden_min_method>(m), 0.0, 0.0, {}};
         const golden_min_result r =
             golden_min_minimize_stoppable(0.0, 1.0, stop_at_once, nullptr, &o);
         EXPECT_EQ(r.how, GOLDEN_MIN_STOPPED);
@@ -404,7 +409,7 @@ TEST_P(StoppingObjectiveCutStep, OffersEachOfItsValues)
         *value = so_far.c->values.at(so_far.points.size() - 1);
         return so_far.points.size() == so_far.c->values.size() ? 3 : 0;
     };
-    const golden_min_options o{c.tolerance, 0.0, 0, GOLDEN_MIN_GOLDEN_SECTION, {}};
+    const golden_min_options o{c.tolerance, 0.0, 0, GOLDEN_MIN_GOLDEN_SECTION, 0.0, 0.0, {}};
     const golden_min_result r = golden_min_minimize_stoppable(c.a, c.b, by_call, &g, &o);
     ASSERT_EQ(g.points.size(), c.values.size());
     EXPECT_EQ(r.how, GOLDEN_MIN_STOPPED);
@@ -458,7 +463,7 @@ TEST(StoppingObjective, ThatNeverStopsGivesMinimizesResult)
 {
     for (const method m : both_methods) {
         stopping_context c{1, {}, {}};
-        const golden_min_options o{2e-8, 0.0, 0, static_cast<golden_min_method>(m), {}};
+        const golden_min_options o{2e-8, 0.0, 0, static_cast<golden_min_method>(m), 0.0, 0.0, {}};
         const golden_min_result r = golden_min_minimize_stoppable(2.0, 3.0, stop_when_good_enough,
                                                                   &c, &o);  // never below 1.5
         const golden_min_result plain = golden_min_minimize(

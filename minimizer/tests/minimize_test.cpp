@@ -431,6 +431,17 @@ std::vector<searched> every_search(const options& o)
     return out;
 }
 
+// The words after the method: lipschitz and reliability (which only the global method uses),
+// then the reserved space.
+double& later_word(options& o, int index)
+{
+    switch (index) {
+    case 0: return o.lipschitz;
+    case 1: return o.reliability;
+    default: return o.reserved[index - 2];
+    }
+}
+
 TEST(ReservedSpace, AnyValueButZeroMakesTheOptionsInvalid)
 {
     const double not_zero[] = {1.0, -1.0, nan, DBL_TRUE_MIN, -DBL_TRUE_MIN, inf, -inf, DBL_MAX};
@@ -442,7 +453,7 @@ TEST(ReservedSpace, AnyValueButZeroMakesTheOptionsInvalid)
                                                 << index << "] = " << value);
                 options o;
                 o.method = m;
-                o.reserved[index] = value;
+                later_word(o, index) = value;
                 for (const searched& r : every_search(o)) {
                     EXPECT_EQ(r.how, ending::invalid_options);
                     EXPECT_EQ(r.values, 0);
@@ -462,7 +473,7 @@ TEST(ReservedSpace, AnyValueButZeroMakesTheOptionsInvalid)
                          << "method " << static_cast<int>(m) << ", reserved[" << index << "] = 0");
             options o;
             o.method = m;
-            o.reserved[index] = 0.0;
+            later_word(o, index) = 0.0;
             for (const searched& r : every_search(o)) {
                 EXPECT_EQ(r.how, ending::tolerance_reached);
                 EXPECT_GT(r.values, 2);

@@ -554,9 +554,11 @@ struct name_case {
 };
 
 const name_case ending_names[] = {
-    {0, "tolerance_reached"}, {1, "resolution_limit"}, {2, "evaluation_limit"},
-    {3, "not_a_bracket"},     {4, "invalid_options"},  {5, "in_progress"},
-    {6, "stopped"},           {7, "nothing_found"},    {8, "flat_values"},
+    {0, "tolerance_reached"}, {1, "resolution_limit"},
+    {2, "evaluation_limit"},  {3, "not_a_bracket"},
+    {4, "invalid_options"},   {5, "in_progress"},
+    {6, "stopped"},           {7, "nothing_found"},
+    {8, "flat_values"},       {9, "lipschitz_exceeded"},
 };
 
 TEST(EndingNames, AreTheEnumeratorsOwn)
@@ -565,7 +567,7 @@ TEST(EndingNames, AreTheEnumeratorsOwn)
         EXPECT_STREQ(golden_min::to_string(static_cast<ending>(c.how)), c.name) << c.how;
     }
     EXPECT_STREQ(golden_min::to_string(ending::in_progress), "in_progress");
-    for (const int other : {-1, 9, 100}) {
+    for (const int other : {-1, 10, 100}) {
         EXPECT_STREQ(golden_min::to_string(static_cast<ending>(other)), "unknown") << other;
     }
 }
@@ -575,13 +577,13 @@ TEST(EndingNames, FromC)
 {
     const char* names[5] = {};
     c_client_enumerator_names(names);
-    for (int how = 0; how < 9; ++how) {
+    for (int how = 0; how < 10; ++how) {
         if (how < 5) {
             EXPECT_STREQ(names[how], ending_names[how].name) << how;
         }
         EXPECT_STREQ(c_client_ending_name(how), ending_names[how].name) << how;
     }
-    for (const int other : {-1, 9, 100}) {
+    for (const int other : {-1, 10, 100}) {
         EXPECT_STREQ(c_client_ending_name(other), "unknown") << other;
     }
 }
@@ -707,8 +709,8 @@ TEST_P(ValueAtX, IsFOfXWhereXWasEvaluated)
     } else {
         EXPECT_TRUE(std::isnan(r.value));
     }
-    EXPECT_EQ(r.reserved_int, 0);
-    EXPECT_EQ(r.reserved[0], 0.0);
+    EXPECT_EQ(r.certified, 0);
+    EXPECT_TRUE(std::isnan(r.certified_gap));
 
     golden_min::search steps(c.a, c.b, c.f, c.o);
     while (steps.step()) {
@@ -744,7 +746,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         value_case{"interpolating", 0.0, 1.0, square_from_three_tenths, interpolating, true},
         value_case{"interpolating_limited", 0.0, 1.0, square_from_three_tenths,
-                   options{2e-8, 0.0, 3, golden_min::method::interpolating, {}}, true},
+                   options{2e-8, 0.0, 3, golden_min::method::interpolating, 0.0, 0.0, {}}, true},
         value_case{"golden_midpoint", 0.0, 1.0, square_from_three_tenths, {}, false},
         value_case{"golden_limited", 0.0, 1.0, square_from_three_tenths, {2e-8, 0.0, 5}, false},
         // The ends of a stuck bracket, one double apart: x its better end.
@@ -778,9 +780,9 @@ TEST(ValidOptions, AreThoseASearchAccepts)
         bool valid;
     };
     options reserved_set;
-    reserved_set.reserved[3] = 1.0;
+    reserved_set.reserved[1] = 1.0;
     options unknown_method;
-    unknown_method.method = static_cast<golden_min::method>(2);
+    unknown_method.method = static_cast<golden_min::method>(3);
     for (const validity_case& c :
          {validity_case{{}, true}, validity_case{{0.0, 0.0, 0}, true},
           validity_case{{inf, inf, 2}, true}, validity_case{{-1e-300, 0.0, 0}, false},
@@ -796,9 +798,10 @@ TEST(ValidOptions, AreThoseASearchAccepts)
         in_c.absolute_tolerance = c.o.absolute_tolerance;
         in_c.relative_tolerance = c.o.relative_tolerance;
         in_c.max_evaluations = c.o.max_evaluations;
-        for (int i = 0; i < 4; ++i) {
-            in_c.reserved[i] = c.o.reserved[i];
-        }
+        in_c.lipschitz = c.o.lipschitz;
+        in_c.reliability = c.o.reliability;
+        in_c.reserved[0] = c.o.reserved[0];
+        in_c.reserved[1] = c.o.reserved[1];
         const int method = static_cast<int>(c.o.method);
         std::memcpy(&in_c.method, &method, sizeof method);
         EXPECT_EQ(golden_min_options_valid(&in_c), c.valid ? 1 : 0);
