@@ -7,6 +7,7 @@
 // the gap below best_value).
 //   compare_global            the tables
 //   compare_global --check    the same, and exit status 1 where a target of the set is missed
+//                             (the tests run it)
 #include "golden_section_min.h"
 #include "multimodal_problems.h"
 
@@ -128,8 +129,12 @@ int main(int argc, char** argv)
                     median(local[k].evaluations));
         targets = targets && with_l[k].certificates_false == 0;
     }
-    targets =
-        targets && global[0].found == global[0].problems && with_l[3].found == with_l[3].problems;
+    // Every published problem, 99 of 100 of each generated class, every narrow well with L, at
+    // a median of at most 60 evaluations on the published problems.
+    targets = targets && global[0].found == global[0].problems &&
+              with_l[0].found == with_l[0].problems && global[1].found >= 99 &&
+              global[2].found >= 99 && with_l[3].found == with_l[3].problems &&
+              median(global[0].evaluations) <= 60;
     if (check && !targets) {
         std::printf("a target of the set was missed\n");
         return 1;

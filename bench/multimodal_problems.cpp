@@ -226,7 +226,7 @@ double refined_minimizer(const problem& p, double a, double b)
 
 known_minimum work_out(const problem& p)
 {
-    constexpr int cells = 1 << 20;
+    constexpr int cells = 1 << 18;
     const double h = (p.upper - p.lower) / cells;
     std::vector<double> values(cells + 1);
     double least = INFINITY;

@@ -10,7 +10,7 @@
 //   - generated: 100 Shekel-type, 100 Hill-type and 50 narrow-well functions, from a fixed
 //     seed.
 // For every problem the global minimizers and a Lipschitz constant are worked out here, not
-// taken from the literature: the minimizers from 2^21 + 1 evenly spaced values refined by a
+// taken from the literature: the minimizers from 2^18 + 1 evenly spaced values refined by a
 // golden-section search of its own on each grid minimum's two cells (all those whose least value
 // lies within 1e-9 of the range of values above the least), and the constant as 1.1 times the
 // steepest slope between neighbouring grid points. bench/compare_global.cpp reports the

@@ -26,7 +26,7 @@ result minimize_globally(double a, double b, const Objective& f, const options& 
     double trial_x[global_trials_most];
     double trial_f[global_trials_most];
     global_state k;
-    double point = start(k, global_trials{trial_x, trial_f}, a, b, o);
+    double point = start(k, global_trials{trial_x, trial_f, global_trials_most}, a, b, o);
     while (how_of(k) == ending::in_progress) {
         point = take(k, f(point), o);
     }

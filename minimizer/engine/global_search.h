@@ -20,9 +20,9 @@
 //     (lipschitz_exceeded) rather than certify a minorant that is not one.
 // The global phase ends where the interval it would split is narrower than a cell (cell_share of
 // b - a, at least the tolerance's widest bound and a few thousand units in the last place of the
-// larger end), or where its trials fill their room (global_trials_most). The end game is the
-// interpolating method on the best trial's cell, the interval between its two neighbours, begun
-// from the best trial and its neighbours as points already evaluated (x, w and v), so that it
+// larger end), or where its trials fill their room (global_trials_most for minimize). The end game
+// is the interpolating method on the best trial's cell, the interval between its two neighbours,
+// begun from the best trial and its neighbours as points already evaluated (x, w and v), so that it
 // evaluates none of them again, and ends by the same width test as the other methods.
 //
 // Values
@@ -46,7 +46,7 @@
 
 namespace golden_min::engine {
 
-// The most trials the global phase makes: minimize keeps them in space of its own.
+// The most trials the global phase of minimize makes, in space of its own.
 inline constexpr int global_trials_most = 1000;
 
 // The global phase splits no interval narrower than this share of b - a.
@@ -55,11 +55,12 @@ inline constexpr double cell_share = 2e-3;
 // r, the reliability factor, where the options leave it 0.
 inline constexpr double default_reliability = 3.5;
 
-// The trials, in rising order of x, with their values: the caller's space, room for
-// global_trials_most.
+// The trials, in rising order of x, with their values: the caller's space, room for room of
+// them (minimize's: global_trials_most).
 struct global_trials {
     double* x;
     double* f;
+    int room;
 };
 
 enum class global_phase : unsigned char { first_end, second_end, splitting, end_game };
@@ -315,7 +316,7 @@ inline double next_trial(global_state& k, const options& o)
     const double lipschitz = lipschitz_of(o);
     const bool minus_infinity = k.trials.f[k.best] == -infinity;
     double m = lipschitz;
-    const int i = minus_infinity || k.count >= global_trials_most
+    const int i = minus_infinity || k.count >= k.trials.room
                       ? 0
                       : (lipschitz > 0.0 ? least_minorant(k, lipschitz)
                                          : most_promising(k, reliability_of(o), m));

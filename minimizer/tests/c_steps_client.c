@@ -259,3 +259,27 @@ int c_steps_many_without_memory(void)
     }
     return all_refused;
 }
+
+static double counted_sine_sum(double x, void* context)
+{
+    ++*(int*)context;
+    return sin(x) + sin(10 * x / 3);
+}
+
+golden_min_result c_global_sine_sum(double lipschitz, double* gap)
+{
+    golden_min_options options = golden_min_default_options();
+    int calls = 0;
+    int again = 0;
+    golden_min_result r;
+    golden_min_result plain;
+    options.method = GOLDEN_MIN_GLOBAL;
+    options.lipschitz = lipschitz;
+    r = golden_min_minimize_certified(2.7, 7.5, counted_sine_sum, &calls, &options, gap);
+    plain = golden_min_minimize(2.7, 7.5, counted_sine_sum, &again, &options);
+    if (calls != r.evaluations || again != calls || memcmp(&plain.x, &r.x, sizeof r.x) != 0 ||
+        plain.certified != r.certified) {
+        r.evaluations = -1;
+    }
+    return r;
+}

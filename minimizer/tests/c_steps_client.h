@@ -49,6 +49,11 @@ int c_steps_many_without_memory(void);
 /* Whether golden_min_tell refuses a value told before any ask and after the end. */
 int c_steps_refuses_out_of_turn(void);
 
+/* sin(x) + sin(10 x / 3) on [2.7, 7.5] by GOLDEN_MIN_GLOBAL with the Lipschitz constant given (0
+ * for none), through golden_min_minimize_certified, its gap in *gap; evaluations -1 where f was
+ * called a different number of times, or golden_min_minimize gives other bits. */
+golden_min_result c_global_sine_sum(double lipschitz, double* gap);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Two guards of the engine that no search tried reaches through the interfaces, on states set up
-// by hand: golden section's points placed afresh that round onto one double where that
-// misleads, and the interpolating method's end probe where it would land too near the best
-// point.
+// Guards of the engine that no search tried reaches through the interfaces, on states set up by
+// hand: golden section's points placed afresh that round onto one double where that misleads,
+// the interpolating method's end probe where it would land too near the best point, and the
+// global phase where its trials fill their room.
+#include "engine/global_search.h"
 #include "engine/golden_section.h"
 #include "engine/interpolating_steps.h"
 
@@ -54,6 +55,31 @@ TEST(EndProbe, IsDroppedWhereItWouldLieNearerXThanDelta)
     k.x = 1.75;
     k.lower_in_a_row = engine::end_probe_after - 1;
     EXPECT_TRUE(std::isnan(engine::end_probe_point(k, 0.25)));
+}
+
+// Where the trials fill their room, the global phase ends and the end game begins from the best
+// of them: on values that change by the call (no interval ever looks settled), with room for 6.
+TEST(GlobalPhase, EndsWhereTheTrialsFillTheirRoom)
+{
+    double x[6];
+    double f[6];
+    engine::global_state k;
+    golden_min::options o;
+    o.method = golden_min::method::global;
+    double point = engine::start(k, engine::global_trials{x, f, 6}, 0.0, 1.0, o);
+    int calls = 0;
+    while (engine::how_of(k) == golden_min::ending::in_progress && calls < 100) {
+        ASSERT_LE(k.count, 6);
+        ++calls;
+        point = engine::take(k, calls % 2 == 0 ? -calls : calls, o);
+    }
+    EXPECT_EQ(k.count, 6);
+    EXPECT_EQ(k.phase, engine::global_phase::end_game);
+    EXPECT_EQ(engine::global_evaluations(k), calls);
+    for (int i = 1; i < 6; ++i) {
+        EXPECT_LT(x[i - 1], x[i]);
+    }
+    static_cast<void>(point);
 }
 
 }  // namespace

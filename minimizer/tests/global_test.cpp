@@ -1,0 +1,434 @@
+// SPDX-License-Identifier: MIT
+// The global method: the global minimizers of published multimodal problems, the certificate
+// with a Lipschitz constant, a constant that is too small, and the promises for any objective
+// (points in [a, b], none twice, the bound, max_evaluations).
+#include "c_steps_client.h"
+#include "double_bits.h"
+#include "golden_section_min.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using golden_min::ending;
+using golden_min::options;
+using golden_min::result;
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// The most evaluations of a global search for any options: 1,000 trials and the end game's
+// bound, less the trial it begins from.
+constexpr int most_evaluations = 1000 + 11185;
+
+options global(double lipschitz = 0.0, int max_evaluations = 0)
+{
+    options o;
+    o.method = golden_min::method::global;
+    o.lipschitz = lipschitz;
+    o.max_evaluations = max_evaluations;
+    return o;
+}
+
+struct logged {
+    result r;
+    std::vector<double> points;
+};
+
+logged search_logged(double a, double b, const std::function<double(double)>& f, const options& o)
+{
+    logged out;
+    out.r = golden_min::minimize(
+        a, b,
+        [&](double x) {
+            out.points.push_back(x);
+            return f(x);
+        },
+        o);
+    return out;
+}
+
+// -- published problems ------------------------------------------------------------------------
+
+struct multimodal_case {
+    const char* name;
+    double a, b;
+    double (*f)(double);
+    std::vector<double> minimizers;  // the published global minimizers
+    double least;                    // the published least value
+    double lipschitz;                // at least the largest |f'| on [a, b]
+};
+
+double hjl2(double x) { return std::sin(x) + std::sin(10 * x / 3); }
+double hjl3(double x)
+{
+    double sum = 0;
+    for (int k = 1; k <= 5; ++k) {
+        sum += k * std::sin((k + 1) * x + k);
+    }
+    return -sum;
+}
+double hjl9(double x) { return std::sin(x) + std::sin(2 * x / 3); }
+double hjl15(double x) { return (x * x - 5 * x + 6) / (x * x + 1); }
+double hjl17(double x) { return std::pow(x, 6) - 15 * std::pow(x, 4) + 27 * x * x + 250; }
+double forrester(double x) { return (6 * x - 2) * (6 * x - 2) * std::sin(12 * x - 4); }
+double gramacy_lee(double x) { return std::sin(10 * M_PI * x) / (2 * x) + std::pow(x - 1, 4); }
+
+// Hansen, Jaumard and Lu (1992), problems 2, 3, 9, 15 and 17; Forrester et al. (2008); Gramacy
+// and Lee (2012). The constants are the largest |f'| found on a fine grid, times 1.1.
+const multimodal_case published[] = {
+    {"HJL2", 2.7, 7.5, hjl2, {5.145735}, -1.899599, 4.8},
+    {"HJL3", -10, 10, hjl3, {-6.7745761, -0.491391, 5.791785}, -12.03125, 76},
+    {"HJL9", 3.1, 20.4, hjl9, {17.039199}, -1.905961, 1.9},
+    {"HJL15", -5, 5, hjl15, {2.414214}, -0.035534, 7.1},
+    {"HJL17", -4, 4, hjl17, {-3, 3}, 7, 2800},
+    {"Forrester", 0, 1, forrester, {0.757249}, -6.020740, 156},
+    {"GramacyLee", 0.5, 2.5, gramacy_lee, {0.548563}, -0.869011, 36},
+};
+
+double distance_to_nearest(const std::vector<double>& minimizers, double x)
+{
+    double nearest = inf;
+    for (const double m : minimizers) {
+        nearest = std::min(nearest, std::fabs(x - m));
+    }
+    return nearest;
+}
+
+// The least value on a grid of 2^20 + 1 points: at or above the least value of f.
+double grid_least(const multimodal_case& c)
+{
+    constexpr int cells = 1 << 20;
+    double least = inf;
+    for (int i = 0; i <= cells; ++i) {
+        least = std::min(least, c.f(c.a + (c.b - c.a) * i / cells));
+    }
+    return least;
+}
+
+class Published : public testing::TestWithParam<multimodal_case> {};
+
+TEST_P(Published, GlobalMinimizerFoundWithAndWithoutLipschitz)
+{
+    const multimodal_case& c = GetParam();
+    for (const double lipschitz : {0.0, c.lipschitz}) {
+        SCOPED_TRACE(testing::Message() << "lipschitz " << lipschitz);
+        const result r = golden_min::minimize(c.a, c.b, c.f, global(lipschitz));
+        EXPECT_EQ(r.how, ending::tolerance_reached);
+        EXPECT_LE(distance_to_nearest(c.minimizers, r.x), 1e-4 * (c.b - c.a));
+        EXPECT_NEAR(r.best_value, c.least, 1e-5 * (1 + std::fabs(c.least)));
+        // The end game's width test, as the other methods end.
+        EXPECT_LT(r.upper - r.lower, 2e-8);
+        EXPECT_TRUE(r.lower <= r.x && r.x <= r.upper);
+        EXPECT_EQ(r.x_evaluated, 1);
+        EXPECT_EQ(bits_of(r.value), bits_of(c.f(r.x)));
+        EXPECT_EQ(r.iterations, r.evaluations - 1);
+    }
+}
+
+TEST_P(Published, CertificateHoldsWithAValidConstant)
+{
+    const multimodal_case& c = GetParam();
+    const result r = golden_min::minimize(c.a, c.b, c.f, global(c.lipschitz));
+    ASSERT_EQ(r.certified, 1);
+    EXPECT_GE(r.certified_gap, 0.0);
+    // The bound lies at or below the least value, so at or below any grid's least value too.
+    EXPECT_LE(r.best_value - r.certified_gap, grid_least(c));
+    EXPECT_LE(r.best_value - r.certified_gap, c.least + 1e-5 * (1 + std::fabs(c.least)));
+
+    const result estimated = golden_min::minimize(c.a, c.b, c.f, global());
+    EXPECT_EQ(estimated.certified, 0);
+    EXPECT_TRUE(std::isnan(estimated.certified_gap));
+}
+
+template <class Case> std::string name_of(const testing::TestParamInfo<Case>& param_info)
+{
+    return param_info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Multimodal, Published, testing::ValuesIn(published),
+                         name_of<multimodal_case>);
+
+// The example that the local methods get wrong: a local minimum reported as tolerance_reached.
+TEST(GlobalMethod, FindsTheValleyTheInterpolatingMethodMisses)
+{
+    options local;
+    local.method = golden_min::method::interpolating;
+    const result near = golden_min::minimize(3.1, 20.4, hjl9, local);
+    EXPECT_NEAR(near.x, 5.36, 0.01);
+    const result found = golden_min::minimize(3.1, 20.4, hjl9, global());
+    EXPECT_NEAR(found.x, 17.039199, 1e-5);
+}
+
+// A certificate as tight as it can be checked: min(|x - 0.3|, |x - 0.8| - 0.1) is 1-Lipschitz,
+// with its least value -0.1 at 0.8.
+TEST(GlobalMethod, CertificateBoundIsBelowAnExactLeastValue)
+{
+    const auto v = [](double x) { return std::min(std::fabs(x - 0.3), std::fabs(x - 0.8) - 0.1); };
+    for (const double lipschitz : {1.0, 1.5, 10.0}) {
+        const result r = golden_min::minimize(0.0, 1.0, v, global(lipschitz));
+        ASSERT_EQ(r.certified, 1) << lipschitz;
+        EXPECT_NEAR(r.x, 0.8, 1e-8) << lipschitz;
+        EXPECT_LE(r.best_value - r.certified_gap, -0.1) << lipschitz;
+        // And not far below it: the phase stops at cells of 2e-3, a minorant within L times one.
+        EXPECT_LT(r.certified_gap, lipschitz * 4e-3) << lipschitz;
+    }
+}
+
+// A constant the values show to be too small ends the search at once, certifying nothing.
+TEST(GlobalMethod, TooSmallAConstantEndsLipschitzExceeded)
+{
+    const logged run = search_logged(2.7, 7.5, hjl2, global(0.1));
+    const result& r = run.r;
+    EXPECT_EQ(r.how, ending::lipschitz_exceeded);
+    EXPECT_EQ(r.certified, 0);
+    EXPECT_TRUE(std::isnan(r.certified_gap));
+    EXPECT_EQ(r.lower, 2.7);
+    EXPECT_EQ(r.upper, 7.5);
+    EXPECT_EQ(r.evaluations, static_cast<int>(run.points.size()));
+    // Every value kept its neighbours within 0.1 times their distance but the last one.
+    const double last = run.points.back();
+    std::vector<double> before(run.points.begin(), run.points.end() - 1);
+    std::sort(before.begin(), before.end());
+    for (std::size_t i = 1; i < before.size(); ++i) {
+        EXPECT_LE(std::fabs(hjl2(before[i]) - hjl2(before[i - 1])),
+                  0.1 * (before[i] - before[i - 1]) * (1 + 1e-9));
+    }
+    const auto right = std::upper_bound(before.begin(), before.end(), last);
+    const bool steep_right =
+        right != before.end() && std::fabs(hjl2(*right) - hjl2(last)) > 0.1 * (*right - last);
+    const bool steep_left = right != before.begin() && std::fabs(hjl2(*(right - 1)) - hjl2(last)) >
+                                                           0.1 * (last - *(right - 1));
+    EXPECT_TRUE(steep_left || steep_right);
+    // x is the best point evaluated, with its value.
+    EXPECT_EQ(r.x, r.best_x);
+    EXPECT_EQ(bits_of(r.value), bits_of(r.best_value));
+}
+
+// -- promises for any objective ----------------------------------------------------------------
+
+std::uint64_t mixed(std::uint64_t z)
+{
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+// Values that tell nothing: a hash of the point's bits, in [-1, 1].
+double noise(double x) { return static_cast<double>(mixed(bits_of(x)) >> 11) * 0x1p-52 - 1; }
+
+struct any_case {
+    const char* name;
+    double a, b;
+    double (*f)(double);
+};
+
+const any_case anything[] = {
+    {"NaN", 0, 1, [](double) { return nan; }},
+    {"PlusInfinity", 0, 1, [](double) { return inf; }},
+    {"MinusInfinityBeyondAHalf", 0, 1, [](double x) { return x > 0.5 ? -inf : x; }},
+    {"NaNBelowAThird", 0, 1, [](double x) { return x < 0.3 ? nan : std::sin(20 * x); }},
+    {"Constant", -1, 1, [](double) { return 1.0; }},
+    {"Noise", 0, 1, noise},
+    {"Huge", -1, 1, [](double x) { return 1e308 * std::sin(30 * x); }},
+    {"Sawtooth", 0, 100, [](double x) { return std::fabs(x - std::floor(x) - 0.5); }},
+    {"WidestInterval", -DBL_MAX, DBL_MAX, [](double x) { return std::sin(x * 1e-300); }},
+    {"Subnormal", DBL_TRUE_MIN, 64 * DBL_TRUE_MIN, [](double x) { return -x; }},
+    {"FewDoubles", 1, 1 + 8 * DBL_EPSILON, [](double x) { return x; }},
+    {"Point", 2, 2, [](double x) { return x; }},
+    {"Reversed", 5, 1, [](double x) { return x; }},
+    {"NaNEnd", nan, 1, [](double x) { return x; }},
+    {"InfiniteEnd", 0, inf, [](double x) { return x; }},
+};
+
+class AnyObjective : public testing::TestWithParam<any_case> {};
+
+TEST_P(AnyObjective, PointsInsideNoneTwiceWithinTheBound)
+{
+    const any_case& c = GetParam();
+    for (const double lipschitz : {0.0, 1.0, 1e300}) {
+        for (const int limit : {0, 2, 3, 17, 400}) {
+            SCOPED_TRACE(testing::Message() << "lipschitz " << lipschitz << ", limit " << limit);
+            const logged run = search_logged(c.a, c.b, c.f, global(lipschitz, limit));
+            const int calls = static_cast<int>(run.points.size());
+            EXPECT_EQ(run.r.evaluations, calls);
+            EXPECT_LE(calls, limit == 0 ? most_evaluations : limit);
+            std::set<std::uint64_t> seen;
+            for (const double x : run.points) {
+                EXPECT_TRUE(c.a <= x && x <= c.b) << x;
+                EXPECT_TRUE(seen.insert(bits_of(x)).second) << "twice: " << x;
+            }
+            EXPECT_NE(run.r.how, ending::in_progress);
+            if (run.r.how == ending::evaluation_limit) {
+                EXPECT_EQ(calls, limit);
+            }
+            if (run.r.how == ending::lipschitz_exceeded || lipschitz == 0.0) {
+                EXPECT_EQ(run.r.certified, 0);
+            }
+            if (calls > 0 && run.r.how != ending::nothing_found) {
+                EXPECT_TRUE(run.r.lower <= run.r.x && run.r.x <= run.r.upper);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GlobalMethod, AnyObjective, testing::ValuesIn(anything),
+                         name_of<any_case>);
+
+// Where the ends give no interval, the global method ends as the interpolating method does.
+TEST(GlobalMethod, EndsThatAreNoIntervalEndAsTheInterpolatingMethod)
+{
+    options local;
+    local.method = golden_min::method::interpolating;
+    for (const auto& [a, b] :
+         {std::pair{5.0, 1.0}, {2.0, 2.0}, {nan, 1.0}, {0.0, inf}, {1.0, 1.0 + 2 * DBL_EPSILON}}) {
+        const result r = golden_min::minimize(
+            a, b, [](double t) { return t * t; }, global());
+        const result expected = golden_min::minimize(
+            a, b, [](double t) { return t * t; }, local);
+        EXPECT_EQ(bits_of_result(r), bits_of_result(expected)) << a << " " << b;
+    }
+}
+
+// -- options and interfaces --------------------------------------------------------------------
+
+TEST(GlobalMethod, OptionsOutOfRangeAreInvalid)
+{
+    struct option_case {
+        golden_min::method method;
+        double lipschitz, reliability;
+        bool valid;
+    };
+    const auto global_method = golden_min::method::global;
+    const auto interpolating = golden_min::method::interpolating;
+    const auto golden = golden_min::method::golden_section;
+    for (const option_case& c : {
+             option_case{global_method, 0, 0, true},
+             option_case{global_method, 2.5, 0, true},
+             option_case{global_method, DBL_TRUE_MIN, 0, true},
+             option_case{global_method, 0, 1.5, true},
+             option_case{global_method, 0, std::nextafter(1.0, 2.0), true},
+             option_case{global_method, -1, 0, false},
+             option_case{global_method, nan, 0, false},
+             option_case{global_method, inf, 0, false},
+             option_case{global_method, 0, 1, false},
+             option_case{global_method, 0, 0.5, false},
+             option_case{global_method, 0, -2, false},
+             option_case{global_method, 0, inf, false},
+             option_case{global_method, 0, nan, false},
+             option_case{global_method, 2, 2, false},
+             option_case{interpolating, 2, 0, false},
+             option_case{golden, 0, 2, false},
+         }) {
+        options o;
+        o.method = c.method;
+        o.lipschitz = c.lipschitz;
+        o.reliability = c.reliability;
+        EXPECT_EQ(golden_min::valid(o), c.valid) << c.lipschitz << " " << c.reliability;
+        const result r = golden_min::minimize(2.7, 7.5, hjl2, o);
+        EXPECT_EQ(r.how == ending::invalid_options, !c.valid);
+    }
+}
+
+// A larger reliability factor looks wider: more trials, on the same problem.
+TEST(GlobalMethod, ReliabilityFactorTradesTrialsForSafety)
+{
+    int before = 0;
+    for (const double r : {2.0, 3.5, 6.0, 12.0}) {
+        options o = global();
+        o.reliability = r;
+        const result found = golden_min::minimize(3.1, 20.4, hjl9, o);
+        EXPECT_GT(found.evaluations, before) << r;
+        before = found.evaluations;
+    }
+    // 0 is the default, 3.5.
+    options default_factor = global();
+    options factor = global();
+    factor.reliability = 3.5;
+    EXPECT_EQ(bits_of_result(golden_min::minimize(3.1, 20.4, hjl9, default_factor)),
+              bits_of_result(golden_min::minimize(3.1, 20.4, hjl9, factor)));
+}
+
+// search, ask_tell and minimize_many have no room for the trials in this version.
+TEST(GlobalMethod, SearchAskTellAndManyEndInvalidOptions)
+{
+    const options o = global();
+    golden_min::search steps(2.7, 7.5, hjl2, o);
+    EXPECT_FALSE(steps.step());
+    EXPECT_EQ(steps.outcome().how, ending::invalid_options);
+    golden_min::ask_tell asking(2.7, 7.5, o);
+    EXPECT_TRUE(std::isnan(asking.ask()));
+    EXPECT_EQ(asking.outcome().how, ending::invalid_options);
+    const double lower = 2.7;
+    const double upper = 7.5;
+    result many{};
+    int calls = 0;
+    golden_min::minimize_many(
+        1, &lower, &upper,
+        [&calls](const std::size_t*, const double*, double*, std::size_t) { ++calls; }, &many, o);
+    EXPECT_EQ(many.how, ending::invalid_options);
+    EXPECT_EQ(calls, 0);
+}
+
+// The same bits on every target: the points of a few searches whose objectives are arithmetic
+// alone (no libm), without and with a constant, hashed, pinned.
+double shekel5(double x)
+{
+    double sum = 0;
+    for (int i = 0; i < 5; ++i) {
+        const double d = (1.5 + 0.3 * i) * (x - (1.9 * i + 0.7));
+        sum += 1 / (d * d + 0.1 + 0.05 * i);
+    }
+    return -sum;
+}
+
+TEST(GlobalMethod, PointsArePinned)
+{
+    struct pinned_case {
+        double a, b;
+        double (*f)(double);
+        double lipschitz;
+    };
+    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a over the points' bits
+    int evaluations = 0;
+    for (const pinned_case& c :
+         {pinned_case{-5, 5, hjl15, 0}, pinned_case{-4, 4, hjl17, 0},
+          pinned_case{0, 10, shekel5, 0}, pinned_case{-5, 5, hjl15, 7.1},
+          pinned_case{-4, 4, hjl17, 2800}, pinned_case{0, 10, shekel5, 30}}) {
+        const logged run = search_logged(c.a, c.b, c.f, global(c.lipschitz));
+        for (const double x : run.points) {
+            hash = (hash ^ bits_of(x)) * 1099511628211ULL;
+        }
+        evaluations += run.r.evaluations;
+    }
+    EXPECT_EQ(evaluations, 627);
+    EXPECT_EQ(hash, 10882078510092490358u);
+}
+
+// From C: the same result, and the certificate's gap.
+TEST(GlobalMethod, FromCAsFromCxx)
+{
+    for (const double lipschitz : {0.0, 4.8, 0.1}) {
+        const result r = golden_min::minimize(2.7, 7.5, hjl2, global(lipschitz));
+        double gap = 0;
+        const golden_min_result from_c = c_global_sine_sum(lipschitz, &gap);
+        EXPECT_EQ(bits_of(from_c.x), bits_of(r.x)) << lipschitz;
+        EXPECT_EQ(from_c.evaluations, r.evaluations) << lipschitz;
+        EXPECT_EQ(from_c.how, static_cast<int>(r.how)) << lipschitz;
+        EXPECT_EQ(from_c.certified, r.certified) << lipschitz;
+        EXPECT_EQ(bits_of(gap), bits_of(r.certified_gap)) << lipschitz;
+    }
+}
+
+}  // namespace
