@@ -160,13 +160,12 @@ inline result global_phase_outcome(const global_state& k)
 }
 
 // The certificate, with L: the least value of an L-Lipschitz objective lies within the gap
-// below the best value (rounded up, so that it holds whatever the rounding).
+// below the best value (rounded up, so that it holds whatever the rounding). Only where every
+// value was finite and within L of its neighbours, and the global phase worked out its minorant.
 inline result with_certificate(result r, const global_state& k, const options& o)
 {
-    const bool finished = r.how != ending::in_progress && r.how != ending::lipschitz_exceeded &&
-                          r.how != ending::nothing_found;
-    if (o.lipschitz > 0.0 && k.certifiable && finished && k.count >= 2 &&
-        std::isfinite(k.least_bound) && std::isfinite(r.best_value)) {
+    if (o.lipschitz > 0.0 && k.certifiable && r.how != ending::in_progress &&
+        std::isfinite(k.least_bound)) {
         const double gap = r.best_value - k.least_bound;
         r.certified = 1;
         r.certified_gap = gap > 0.0 ? std::nextafter(gap, infinity) : 0.0;
