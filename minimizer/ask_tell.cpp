@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // golden_min::ask_tell, and minimize_many's working state: the search that asks for values
-// instead of calling an objective. Each is the protocol's state of either method (one for an
+// instead of calling an objective. Each is the protocol's state of a method (one for an
 // ask_tell, one a problem for minimize_many) with the point it asks for: ask() gives that point,
-// and tell(value) takes the value there and works out the next.
+// and tell(value) takes the value there and works out the next. The global method's problems
+// have slots of their own, with room for their trials.
 #include "golden_section_min.h"
 
 #include "engine/held.h"
@@ -62,6 +63,71 @@ void fetch(const void* slots, std::size_t i)
 #endif
 }
 
+// A problem of the global method: its state, the point it asks for, and its trials, in a slot
+// of global_slot_size bytes. The trials' space is the slot's own, which stays where it is while
+// the batch runs, so the state may point into it.
+struct global_slot {
+    global_state k;
+    double asked;
+};
+
+constexpr std::size_t global_head_size =
+    (sizeof(global_slot) + sizeof(double) - 1) / sizeof(double) * sizeof(double);
+constexpr std::size_t global_slot_size =
+    global_head_size + 2 * sizeof(double) * static_cast<std::size_t>(global_trials_most);
+
+global_slot& global_slot_in(void* slots, std::size_t i)
+{
+    return *std::launder(
+        reinterpret_cast<global_slot*>(static_cast<unsigned char*>(slots) + i * global_slot_size));
+}
+
+// The trials' space of slot i: x, then f, room for global_trials_most each.
+global_trials trials_of(void* slots, std::size_t i)
+{
+    auto* room = reinterpret_cast<double*>(static_cast<unsigned char*>(slots) +
+                                           i * global_slot_size + global_head_size);
+    return {room, room + global_trials_most, global_trials_most};
+}
+
+// Whether the batch runs the global method's slots: valid options of that method (invalid ones
+// run as any other method's, and end invalid_options).
+bool global_batch(const golden_min::options& settings)
+{
+    return settings.method == golden_min::method::global && golden_min::valid(settings);
+}
+
+void start_global_many(golden_min::detail::many_searches& m, const double* lower,
+                       const double* upper, const golden_min::options& settings)
+{
+    static_assert(std::is_trivially_copyable_v<global_slot> &&
+                  alignof(global_slot) <= alignof(double));
+    m.count = 0;
+    for (std::size_t i = 0; i < m.n; ++i) {
+        global_slot& s = *::new (static_cast<void*>(&global_slot_in(m.slots, i))) global_slot{};
+        s.asked = start(s.k, trials_of(m.slots, i), lower[i], upper[i], settings);
+        if (how_of(s.k) == ending::in_progress) {
+            m.indices[m.count] = i;
+            m.points[m.count++] = s.asked;
+        }
+    }
+}
+
+void tell_global_many(golden_min::detail::many_searches& m, const double* values,
+                      const golden_min::options& settings)
+{
+    std::size_t still = 0;
+    for (std::size_t j = 0; j < m.count; ++j) {
+        global_slot& s = global_slot_in(m.slots, m.indices[j]);
+        s.asked = take(s.k, values[j], settings);
+        if (how_of(s.k) == ending::in_progress) {
+            m.indices[still] = m.indices[j];
+            m.points[still++] = s.asked;
+        }
+    }
+    m.count = still;
+}
+
 }  // namespace
 
 namespace golden_min {
@@ -99,10 +165,17 @@ result ask_tell::outcome() const { return engine::outcome(held<ask_tell_data>(st
 
 namespace detail {
 
-std::size_t many_slot_size(const options& /*settings*/) { return slot_size; }
+std::size_t many_slot_size(const options& settings)
+{
+    return global_batch(settings) ? global_slot_size : slot_size;
+}
 
 void start_many(many_searches& m, const double* lower, const double* upper, const options& settings)
 {
+    if (global_batch(settings)) {
+        start_global_many(m, lower, upper, settings);
+        return;
+    }
     static_assert(std::is_trivially_copyable_v<many_slot> && alignof(many_slot) <= alignof(double));
     m.count = 0;
     for (std::size_t i = 0; i < m.n; ++i) {
@@ -118,6 +191,10 @@ void start_many(many_searches& m, const double* lower, const double* upper, cons
 void tell_many(many_searches& m, const double* values, const options& settings)
 {
     if (m.count == 0) {
+        return;
+    }
+    if (global_batch(settings)) {
+        tell_global_many(m, values, settings);
         return;
     }
     // Every problem has the same options, and so the same method: it is chosen once, from the
@@ -142,8 +219,14 @@ void tell_many(many_searches& m, const double* values, const options& settings)
     });
 }
 
-void many_outcomes(const many_searches& m, const options& /*settings*/, result* results)
+void many_outcomes(const many_searches& m, const options& settings, result* results)
 {
+    if (global_batch(settings)) {
+        for (std::size_t i = 0; i < m.n; ++i) {
+            results[i] = engine::outcome(global_slot_in(m.slots, i).k, settings);
+        }
+        return;
+    }
     for (std::size_t i = 0; i < m.n; ++i) {
         results[i] = engine::outcome(slot_in(m.slots, i).m);
     }

@@ -196,8 +196,9 @@ namespace golden_min {
 //   - Without L: the best of its trials and the end game, not certified. It can miss a valley
 //     too narrow for the trials to show (a well much narrower than a cell, or one whose slopes
 //     the values beside it underestimate); a Lipschitz constant, where one is known, finds those.
-//   - minimize keeps the trials in space of its own and allocates nothing; search, ask_tell and
-//     minimize_many do not run the global method in this version (invalid_options).
+//   - minimize keeps the trials in space of its own and allocates nothing; minimize_many gives
+//     each problem a slot with room for its trials (16 kB); search and ask_tell do not run the
+//     global method in this version (invalid_options).
 enum class method {
     golden_section,  // the default: golden_section_min's points and bits
     interpolating,   // parabolic steps where they pay, golden-section steps where they do not

@@ -117,13 +117,16 @@ void check_signals()
 
 // -- options and results -------------------------------------------------------------------
 
-golden_min::options make_options(double xatol, double xrtol, int maxfev, int method)
+golden_min::options make_options(double xatol, double xrtol, int maxfev, int method,
+                                 double lipschitz, double reliability)
 {
     golden_min::options o;
     o.absolute_tolerance = xatol;
     o.relative_tolerance = xrtol;
     o.max_evaluations = maxfev;
     o.method = static_cast<golden_min::method>(method);
+    o.lipschitz = lipschitz;
+    o.reliability = reliability;
     return o;
 }
 
@@ -134,7 +137,8 @@ std::optional<double> value_at_x(const golden_min::result& r)
 }
 
 // The result's fields by this library's names, with fun (the value at x, None where x was not
-// evaluated) and nfev (every call of the objective).
+// evaluated) and nfev (every call of the objective). certified_gap is the library's: NaN where
+// certified is 0.
 py::dict to_dict(const golden_min::result& r, std::optional<double> fun, int nfev)
 {
     py::dict d;
@@ -149,6 +153,8 @@ py::dict to_dict(const golden_min::result& r, std::optional<double> fun, int nfe
     d["ending"] = golden_min::to_string(r.how);
     d["fun"] = fun ? py::object(py::float_(*fun)) : py::object(py::none());
     d["nfev"] = nfev;
+    d["certified"] = r.certified;
+    d["certified_gap"] = r.certified_gap;
     return d;
 }
 
@@ -246,9 +252,11 @@ private:
     scalar_objective& f_;
 };
 
-golden_min::options valid_options(double xatol, double xrtol, int maxfev, int method)
+golden_min::options valid_options(double xatol, double xrtol, int maxfev, int method,
+                                  double lipschitz, double reliability)
 {
-    const golden_min::options o = make_options(xatol, xrtol, maxfev, method);
+    const golden_min::options o =
+        make_options(xatol, xrtol, maxfev, method, lipschitz, reliability);
     if (!golden_min::valid(o)) {
         throw py::value_error("invalid options");
     }
@@ -256,9 +264,10 @@ golden_min::options valid_options(double xatol, double xrtol, int maxfev, int me
 }
 
 py::dict minimize(const py::object& fun, double a, double b, const py::tuple& args, double xatol,
-                  double xrtol, int maxfev, int method)
+                  double xrtol, int maxfev, int method, double lipschitz, double reliability)
 {
-    const golden_min::options settings = valid_options(xatol, xrtol, maxfev, method);
+    const golden_min::options settings =
+        valid_options(xatol, xrtol, maxfev, method, lipschitz, reliability);
     scalar_objective f;
     const bound_objective bound(f, fun, args);
     const golden_min::result r = golden_min::minimize(a, b, f, settings);
@@ -279,8 +288,9 @@ py::dict minimize(const py::object& fun, double a, double b, const py::tuple& ar
 class python_search {
 public:
     python_search(double a, double b, const py::object& fun, const py::tuple& args, double xatol,
-                  double xrtol, int maxfev, int method)
-        : search_(start(a, b, fun, args, valid_options(xatol, xrtol, maxfev, method)))
+                  double xrtol, int maxfev, int method, double lipschitz, double reliability)
+        : search_(start(a, b, fun, args,
+                        valid_options(xatol, xrtol, maxfev, method, lipschitz, reliability)))
     {
     }
 
@@ -316,8 +326,9 @@ private:
 
 class python_ask_tell {
 public:
-    python_ask_tell(double a, double b, double xatol, double xrtol, int maxfev, int method)
-        : search_(a, b, valid_options(xatol, xrtol, maxfev, method))
+    python_ask_tell(double a, double b, double xatol, double xrtol, int maxfev, int method,
+                    double lipschitz, double reliability)
+        : search_(a, b, valid_options(xatol, xrtol, maxfev, method, lipschitz, reliability))
     {
     }
 
@@ -395,13 +406,18 @@ class many_fields {
 public:
     explicit many_fields(std::size_t n)
         : x_(size(n)), lower_(size(n)), upper_(size(n)), best_x_(size(n)), best_value_(size(n)),
-          fun_(size(n)), evaluations_(size(n)), iterations_(size(n)), status_(size(n)),
-          nfev_(size(n)), doubles_{x_.mutable_data(),          lower_.mutable_data(),
-                                   upper_.mutable_data(),      best_x_.mutable_data(),
-                                   best_value_.mutable_data(), fun_.mutable_data()},
-          ints_{evaluations_.mutable_data(), iterations_.mutable_data(), status_.mutable_data(),
-                nfev_.mutable_data()}
+          fun_(size(n)), certified_gap_(size(n)), evaluations_(size(n)), iterations_(size(n)),
+          status_(size(n)), nfev_(size(n)), certified_(size(n))
     {
+        doubles_ = {x_.mutable_data(),
+                    lower_.mutable_data(),
+                    upper_.mutable_data(),
+                    best_x_.mutable_data(),
+                    best_value_.mutable_data(),
+                    fun_.mutable_data(),
+                    certified_gap_.mutable_data()};
+        ints_ = {evaluations_.mutable_data(), iterations_.mutable_data(), status_.mutable_data(),
+                 nfev_.mutable_data(), certified_.mutable_data()};
     }
 
     // All but fun, whose value comes apart; nfev counts the search's evaluations.
@@ -416,6 +432,8 @@ public:
         ints_[1][i] = r.iterations;
         ints_[2][i] = static_cast<int>(r.how);
         ints_[3][i] = r.evaluations;
+        ints_[4][i] = r.certified;
+        doubles_[6][i] = r.certified_gap;
     }
     void set_fun(std::size_t i, double value) { doubles_[5][i] = value; }
     void count_call_for_fun(std::size_t i) { ++ints_[3][i]; }
@@ -433,27 +451,31 @@ public:
         d["status"] = status_;
         d["fun"] = fun_;
         d["nfev"] = nfev_;
+        d["certified"] = certified_;
+        d["certified_gap"] = certified_gap_;
         return d;
     }
 
 private:
     static py::ssize_t size(std::size_t n) { return static_cast<py::ssize_t>(n); }
 
-    py::array_t<double> x_, lower_, upper_, best_x_, best_value_, fun_;
-    py::array_t<int> evaluations_, iterations_, status_, nfev_;
-    std::array<double*, 6> doubles_;
-    std::array<int*, 4> ints_;
+    py::array_t<double> x_, lower_, upper_, best_x_, best_value_, fun_, certified_gap_;
+    py::array_t<int> evaluations_, iterations_, status_, nfev_, certified_;
+    std::array<double*, 7> doubles_{};
+    std::array<int*, 5> ints_{};
 };
 
 py::dict minimize_many(const py::object& call, const py::array_t<double, py::array::c_style>& lower,
                        const py::array_t<double, py::array::c_style>& upper, double xatol,
-                       double xrtol, int maxfev, int method, std::size_t block_size)
+                       double xrtol, int maxfev, int method, double lipschitz, double reliability,
+                       std::size_t block_size)
 {
     const auto n = static_cast<std::size_t>(lower.size());
     if (static_cast<std::size_t>(upper.size()) != n) {
         throw py::value_error("lower and upper differ in size");
     }
-    const golden_min::options settings = valid_options(xatol, xrtol, maxfev, method);
+    const golden_min::options settings =
+        valid_options(xatol, xrtol, maxfev, method, lipschitz, reliability);
     // Every field is written by minimize_many, so the results are not value-initialized.
     const std::unique_ptr<golden_min::result[]> results(new golden_min::result[n]);
     batch_objective f(call, n);
@@ -626,16 +648,17 @@ PYBIND11_MODULE(_core, m)
     m.doc() = "The compiled part of golden_min; use the package golden_min.";
 
     py::list names;
-    for (int how = 0; how <= static_cast<int>(golden_min::ending::flat_values); ++how) {
+    for (int how = 0; how <= static_cast<int>(golden_min::ending::lipschitz_exceeded); ++how) {
         names.append(golden_min::to_string(static_cast<golden_min::ending>(how)));
     }
     m.attr("ENDINGS") = py::tuple(names);
 
     m.def("minimize", &minimize, py::arg("fun"), py::arg("a"), py::arg("b"), py::arg("args"),
-          py::arg("xatol"), py::arg("xrtol"), py::arg("maxfev"), py::arg("method"));
+          py::arg("xatol"), py::arg("xrtol"), py::arg("maxfev"), py::arg("method"),
+          py::arg("lipschitz"), py::arg("reliability"));
     m.def("minimize_many", &minimize_many, py::arg("call"), py::arg("lower"), py::arg("upper"),
           py::arg("xatol"), py::arg("xrtol"), py::arg("maxfev"), py::arg("method"),
-          py::arg("block_size"));
+          py::arg("lipschitz"), py::arg("reliability"), py::arg("block_size"));
 
     py::list bracket_names;
     for (int how = 0; how <= static_cast<int>(golden_min::bracket_ending::in_progress); ++how) {
@@ -656,10 +679,11 @@ PYBIND11_MODULE(_core, m)
         .def("outcomes", &bracket_many::outcomes);
 
     py::class_<python_search>(m, "Search")
-        .def(py::init<double, double, const py::object&, const py::tuple&, double, double, int,
-                      int>(),
+        .def(py::init<double, double, const py::object&, const py::tuple&, double, double, int, int,
+                      double, double>(),
              py::arg("a"), py::arg("b"), py::arg("fun"), py::arg("args"), py::arg("xatol"),
-             py::arg("xrtol"), py::arg("maxfev"), py::arg("method"))
+             py::arg("xrtol"), py::arg("maxfev"), py::arg("method"), py::arg("lipschitz"),
+             py::arg("reliability"))
         .def("step", &python_search::step, py::arg("fun"), py::arg("args"))
         .def_property_readonly("lower", [](const python_search& s) { return s.state().lower(); })
         .def_property_readonly("upper", [](const python_search& s) { return s.state().upper(); })
@@ -675,8 +699,9 @@ PYBIND11_MODULE(_core, m)
         .def("outcome", &python_search::outcome);
 
     py::class_<python_ask_tell>(m, "AskTell")
-        .def(py::init<double, double, double, double, int, int>(), py::arg("a"), py::arg("b"),
-             py::arg("xatol"), py::arg("xrtol"), py::arg("maxfev"), py::arg("method"))
+        .def(py::init<double, double, double, double, int, int, double, double>(), py::arg("a"),
+             py::arg("b"), py::arg("xatol"), py::arg("xrtol"), py::arg("maxfev"), py::arg("method"),
+             py::arg("lipschitz"), py::arg("reliability"))
         .def("ask", &python_ask_tell::ask)
         .def("tell", &python_ask_tell::tell, py::arg("value"))
         .def_property_readonly("ended", &python_ask_tell::ended)

@@ -278,7 +278,8 @@ inline double start(search_machine& m, double a, double b, const options& o)
         m.method = search_machine::kind::invalid_options;
         return not_a_number;
     }
-    // The global method keeps its trials in space that these searches do not have.
+    // The global method keeps its trials in space that search and ask_tell do not have
+    // (minimize_many gives its problems slots of their own).
     if (o.method == golden_min::method::global) {
         m.method = search_machine::kind::invalid_options;
         return not_a_number;

@@ -360,8 +360,8 @@ TEST(GlobalMethod, ReliabilityFactorTradesTrialsForSafety)
               bits_of_result(golden_min::minimize(3.1, 20.4, hjl9, factor)));
 }
 
-// search, ask_tell and minimize_many have no room for the trials in this version.
-TEST(GlobalMethod, SearchAskTellAndManyEndInvalidOptions)
+// search and ask_tell have no room for the trials in this version.
+TEST(GlobalMethod, SearchAndAskTellEndInvalidOptions)
 {
     const options o = global();
     golden_min::search steps(2.7, 7.5, hjl2, o);
@@ -370,15 +370,43 @@ TEST(GlobalMethod, SearchAskTellAndManyEndInvalidOptions)
     golden_min::ask_tell asking(2.7, 7.5, o);
     EXPECT_TRUE(std::isnan(asking.ask()));
     EXPECT_EQ(asking.outcome().how, ending::invalid_options);
-    const double lower = 2.7;
-    const double upper = 7.5;
-    result many{};
-    int calls = 0;
-    golden_min::minimize_many(
-        1, &lower, &upper,
-        [&calls](const std::size_t*, const double*, double*, std::size_t) { ++calls; }, &many, o);
-    EXPECT_EQ(many.how, ending::invalid_options);
-    EXPECT_EQ(calls, 0);
+}
+
+// minimize_many gives each problem a slot with room for its trials: each result is minimize's
+// on that problem, bit for bit, in blocks of any size, with and without L and a limit.
+TEST(GlobalMethod, ManySearchesAsEachAlone)
+{
+    const std::vector<double> lower = {2.7, 3.1, -10, 0, 5, nan, 1, -DBL_MAX, 0.5};
+    const std::vector<double> upper = {7.5, 20.4, 10, 1, 1, 1, 1 + 4 * DBL_EPSILON, DBL_MAX, 2.5};
+    const std::size_t n = lower.size();
+    // Problem i is sin(x + i) + sin(10 (x + i) / 3): a batch's objective knows its problems.
+    const auto value = [](std::size_t i, double x) {
+        const double t = x + static_cast<double>(i);
+        return std::sin(t) + std::sin(10 * t / 3);
+    };
+    for (const options& o : {global(), global(5.0), global(0.0, 30), global(0.5)}) {
+        for (const std::size_t block : {std::size_t{1}, std::size_t{4}, std::size_t{0}}) {
+            SCOPED_TRACE(testing::Message() << "lipschitz " << o.lipschitz << ", limit "
+                                            << o.max_evaluations << ", block " << block);
+            std::vector<result> many(n);
+            golden_min::minimize_many(
+                n, lower.data(), upper.data(),
+                [&](const std::size_t* indices, const double* points, double* values,
+                    std::size_t count) {
+                    for (std::size_t j = 0; j < count; ++j) {
+                        values[j] = value(indices[j], points[j]);
+                    }
+                },
+                many.data(), o, block);
+            for (std::size_t i = 0; i < n; ++i) {
+                const result alone = golden_min::minimize(
+                    lower[i], upper[i], [&](double x) { return value(i, x); }, o);
+                EXPECT_EQ(bits_of_result(many[i]), bits_of_result(alone)) << i;
+                EXPECT_EQ(many[i].certified, alone.certified) << i;
+                EXPECT_EQ(bits_of(many[i].certified_gap), bits_of(alone.certified_gap)) << i;
+            }
+        }
+    }
 }
 
 // The same bits on every target: the points of a few searches whose objectives are arithmetic

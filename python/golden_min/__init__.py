@@ -15,25 +15,36 @@ minimize_many(fun, lower, upper)     many searches at once over one vectorized f
 
 minimize_scalar takes SciPy's call: the second positional argument is the bracket, bounds go
 by name (bounds=(a, b)), and method None is SciPy's 'bounded' with bounds, 'brent' without
-(its documentation tells the rest). What follows is the library's methods, "golden_section"
-and "interpolating", which Search, AskTell and minimize_many take too.
+(its documentation tells the rest). What follows is the library's methods: "golden_section"
+and "interpolating", which Search, AskTell and minimize_many take too, and "global", which in
+this version minimize_scalar and minimize_many run (Search and AskTell raise ValueError for it).
 
-Every search finds a local minimum inside the bounds: for a function with a single minimum
-there, that minimum, within xatol + xrtol * min(|a|, |b|) (xrtol counts only where the
-bracket does not hold 0). The bounds must be finite numbers: an infinite or NaN bound raises
-ValueError, as in SciPy. The options, the same for all of them:
+Every search of the first two finds a local minimum inside the bounds: for a function with a
+single minimum there, that minimum, within xatol + xrtol * min(|a|, |b|) (xrtol counts only
+where the bracket does not hold 0). The global method first looks over the whole interval for
+the valley with the least value (Strongin's information algorithm, or with a Lipschitz
+constant Piyavskii and Shubert's minorant; at most 1,000 trials), then narrows in on it as the
+interpolating method does, to the same tolerance. The bounds must be finite numbers: an
+infinite or NaN bound raises ValueError, as in SciPy. The options, the same for all of them:
 
-method   "golden_section" (the default, the points and bits of C++'s golden_section_min) or
-         "interpolating" (parabolic steps where they pay)
-xatol    absolute tolerance, 2e-8 unless given; at least 0
-xrtol    relative tolerance, 0 unless given; at least 0 (both 0: as far as doubles allow)
-maxfev   the most evaluations the search may make (at least 2), or None for no limit
+method       "golden_section" (the default, the points and bits of C++'s golden_section_min),
+             "interpolating" (parabolic steps where they pay) or "global" (the least valley)
+xatol        absolute tolerance, 2e-8 unless given; at least 0
+xrtol        relative tolerance, 0 unless given; at least 0 (both 0: as far as doubles allow)
+maxfev       the most evaluations the search may make (at least 2), or None for no limit
+lipschitz    "global" only: a Lipschitz constant of fun on the bounds, finite and positive,
+             for a certified result; None or 0 for none
+reliability  "global" only, without lipschitz: the factor on the slopes the values show,
+             finite and above 1 (larger looks wider, at more trials); None or 0 for 3.5
 
 Results hold x (golden section: the midpoint of the final bracket, or its better end where
 the bracket stopped narrowing; interpolating: the best point evaluated), fun = f(x), nfev,
 nit, success, status, message, and this library's lower, upper (the final bracket), best_x,
 best_value (the lowest value evaluated, the first on a tie; NaN only if every value was),
-evaluations (the search's own count) and ending, the name of status (ENDINGS[status]):
+evaluations (the search's own count), certified and certified_gap (the global method with
+lipschitz: where certified is True, the least value of an L-Lipschitz fun on the bounds lies in
+[best_value - certified_gap, best_value]; elsewhere certified is False and certified_gap NaN)
+and ending, the name of status (ENDINGS[status]):
 
 0 tolerance_reached  the bracket is narrower than the tolerance (success)
 1 resolution_limit   the bracket cannot narrow further, its ends a few units in the last place
@@ -48,13 +59,16 @@ evaluations (the search's own count) and ending, the name of status (ENDINGS[sta
 8 flat_values        interpolating method: the values stopped telling points apart over the
                      final bracket (success; where values overflowed or underflowed to equal
                      values far from the minimum, the minimizer may lie outside it)
+9 lipschitz_exceeded global method: two neighbouring trials further apart in value than
+                     lipschitz times their distance, so fun is not lipschitz-Lipschitz; x the best
+                     trial, [lower, upper] the bounds, nothing certified
 
-fun is f(x). Where the search has evaluated x (the interpolating method always; golden section
-where it ended on an end), fun is that value and nfev == evaluations. Where it has not (golden
-section's midpoint, most often), minimize_scalar and minimize_many call fun once more, at x,
-after the search; that call is counted in nfev (nfev == evaluations + 1) and comes on top of
-maxfev, which bounds the search itself. Search.result() and AskTell.result() never call
-anything: their fun is None where x was not evaluated.
+fun is f(x). Where the search has evaluated x (the interpolating and global methods always;
+golden section where it ended on an end), fun is that value and nfev == evaluations. Where it
+has not (golden section's midpoint, most often), minimize_scalar and minimize_many call fun
+once more, at x, after the search; that call is counted in nfev (nfev == evaluations + 1) and
+comes on top of maxfev, which bounds the search itself. Search.result() and AskTell.result()
+never call anything: their fun is None where x was not evaluated.
 
 Objective values may be a float, an int, a NumPy floating or integer scalar or a 0-d array of
 one; anything else (a bool, a str, None, a complex or a longer array) raises TypeError. An
@@ -82,9 +96,9 @@ from ._bracket import bracket_minimum
 
 __all__ = ["AskTell", "ENDINGS", "METHODS", "MinimizeResult", "Search", "bracket_minimum",
            "minimize_many", "minimize_scalar", "scipy_method"]
-__version__ = "2.5.0"
+__version__ = "2.6.0"
 
-METHODS = ("golden_section", "interpolating")
+METHODS = ("golden_section", "interpolating", "global")
 ENDINGS = tuple(_core.ENDINGS)
 
 _MESSAGES = {
@@ -99,6 +113,9 @@ _MESSAGES = {
     "nothing_found": "no value was a number below +infinity: nothing was found",
     "flat_values": "the values stopped telling points apart over the final bracket; where they"
                    " overflowed or underflowed to equal values, the minimizer may lie outside it",
+    "lipschitz_exceeded": "two neighbouring trials are further apart in value than lipschitz times"
+                          " their distance: the objective is not lipschitz-Lipschitz, and nothing"
+                          " is certified",
 }
 _SUCCESSFUL = ("tolerance_reached", "resolution_limit", "flat_values")
 _INT_MAX = 2**31 - 1
@@ -113,9 +130,11 @@ class MinimizeResult(dict):
     calls of the objective, nit the iterations, success whether the bracket narrowed to the
     tolerance or as far as doubles or the values allow, status the ending's number
     (0 tolerance_reached, 1 resolution_limit, 2 evaluation_limit, 3 not_a_bracket,
-    4 invalid_options, 5 in_progress, 6 stopped, 7 nothing_found, 8 flat_values; the package's
-    documentation tells what each means), message in words.
-    lower, upper, best_x, best_value, evaluations, ending: the library's own.
+    4 invalid_options, 5 in_progress, 6 stopped, 7 nothing_found, 8 flat_values,
+    9 lipschitz_exceeded; the package's documentation tells what each means), message in words.
+    lower, upper, best_x, best_value, evaluations, ending: the library's own; certified and
+    certified_gap too: the global method with lipschitz certifies that the least value lies in
+    [best_value - certified_gap, best_value] (elsewhere False and NaN).
     """
 
     def __getattr__(self, name):
@@ -144,6 +163,7 @@ _KNOWN_OPTIONS = {
     "golden": ("xtol", "maxiter", "disp") + _LIBRARY_OPTIONS,
     "golden_section": _LIBRARY_OPTIONS,
     "interpolating": _LIBRARY_OPTIONS,
+    "global": _LIBRARY_OPTIONS + ("lipschitz", "reliability"),
 }
 # SciPy's defaults: brent's xtol, golden's, bounded's xatol, and each one's maxiter.
 _BRENT_XTOL = 1.48e-8
@@ -278,16 +298,45 @@ def _method_number(method):
                          f"{', '.join(map(repr, METHODS))}") from None
 
 
-def _tolerance(name, value):
+def _real(name, value):
     if isinstance(value, bool) or not isinstance(value, numbers.Real):
         raise TypeError(f"{name} must be a real number, not {value!r}")
     try:
-        value = float(value)
+        return float(value)
     except OverflowError:
         raise ValueError(f"{name} must be a real number that a float can hold, "
                          f"not {value!r}") from None
+
+
+def _tolerance(name, value):
+    value = _real(name, value)
     if not value >= 0.0:  # NaN too
         raise ValueError(f"{name} must be 0 or more, not {value!r}")
+    return value
+
+
+def _lipschitz(value):
+    """0.0 for none (None or 0), else a finite positive float."""
+    if value is None:
+        return 0.0
+    value = _real("lipschitz", value)
+    if value == 0.0:
+        return 0.0
+    if not 0.0 < value < math.inf:  # NaN too
+        raise ValueError(f"lipschitz must be None, 0 or a finite positive number, not {value!r}")
+    return value
+
+
+def _reliability(value):
+    """0.0 for the library's default (None or 0), else a finite float above 1."""
+    if value is None:
+        return 0.0
+    value = _real("reliability", value)
+    if value == 0.0:
+        return 0.0
+    if not 1.0 < value < math.inf:  # NaN too
+        raise ValueError(f"reliability must be None, 0 or a finite number above 1, "
+                         f"not {value!r}")
     return value
 
 
@@ -309,11 +358,24 @@ def _block_size(value, problems):
     return min(size, max(problems, 1))
 
 
-def _options(method, xatol, xrtol, maxfev):
+def _options(method, xatol, xrtol, maxfev, lipschitz=None, reliability=None):
     """The options as the compiled module takes them, each checked: ValueError names the one
     that is wrong."""
-    return (_tolerance("xatol", xatol), _tolerance("xrtol", xrtol), _maxfev(maxfev),
-            _method_number(method))
+    checked = (_tolerance("xatol", xatol), _tolerance("xrtol", xrtol), _maxfev(maxfev),
+               _method_number(method), _lipschitz(lipschitz), _reliability(reliability))
+    if checked[4] and checked[5]:
+        raise ValueError(f"lipschitz and reliability may not both be given ({checked[4]!r}, "
+                         f"{checked[5]!r}): reliability tunes the global method without "
+                         f"lipschitz")
+    return checked
+
+
+def _whole_only(method, caller):
+    """ValueError for the global method, which in this version runs only whole, through
+    minimize_scalar or minimize_many."""
+    if isinstance(method, str) and method == "global":
+        raise ValueError(f"{caller}: the global method runs only through minimize_scalar and "
+                         f"minimize_many in this version")
 
 
 def _end(value):
@@ -338,6 +400,13 @@ def _args(args):
     return args if isinstance(args, tuple) else (args,)
 
 
+def _gap(fields):
+    """certified_gap: the library's where certified, else math.nan itself, one object, so that
+    results equal in everything else still compare equal (NaN == NaN is False, but == on
+    dicts takes the same object as equal)."""
+    return fields["certified_gap"] if fields["certified"] else math.nan
+
+
 def _finish(fields):
     """A MinimizeResult from the compiled module's fields."""
     ending = fields["ending"]
@@ -345,7 +414,8 @@ def _finish(fields):
         x=fields["x"], fun=fields["fun"], nfev=fields["nfev"], nit=fields["iterations"],
         success=ending in _SUCCESSFUL, status=fields["status"], message=_MESSAGES[ending],
         lower=fields["lower"], upper=fields["upper"], best_x=fields["best_x"],
-        best_value=fields["best_value"], evaluations=fields["evaluations"], ending=ending)
+        best_value=fields["best_value"], evaluations=fields["evaluations"],
+        certified=bool(fields["certified"]), certified_gap=_gap(fields), ending=ending)
 
 
 def minimize_scalar(fun, bracket=None, bounds=None, args=(), method=None, tol=None,
@@ -355,7 +425,7 @@ def minimize_scalar(fun, bracket=None, bounds=None, args=(), method=None, tol=No
 
     method is one of SciPy's, in any case ("brent", "golden", "bounded"; None: "bounded" where
     bounds are given, else "brent"), one of this library's ("golden_section", "interpolating",
-    as spelt), or a callable, called as SciPy calls a custom method:
+    "global", as spelt), or a callable, called as SciPy calls a custom method:
     method(fun, args=args, bracket=bracket, bounds=bounds, **options), with tol=tol where tol
     is given. options is a dict of the method's options; xatol, xrtol and maxfev may also be
     given as keywords (not both ways: TypeError). Options a method does not know are left out
@@ -390,7 +460,9 @@ def minimize_scalar(fun, bracket=None, bounds=None, args=(), method=None, tol=No
     xatol + xrtol * min(|a|, |b|); xrtol counts only where the bracket does not hold 0) and
     maxfev (the most evaluations of the search itself, at least 2, or None), which stand for
     SciPy's where given. For "golden_section" (the default of earlier versions) and
-    "interpolating" they are all there is: xatol 2e-8 (tol where given), xrtol 0, maxfev None.
+    "interpolating" they are all there is: xatol 2e-8 (tol where given), xrtol 0, maxfev None;
+    "global" also takes lipschitz and reliability (None unless given; not both), which the
+    other methods do not know.
     With bounds, these search [a, b] at once: with the default options, golden section's x is
     exactly C++'s golden_section_min(a, b, f). Without bounds they find a bracket first, as
     brent and golden do; with bounds and a bracket, the bracket as limited by the bounds.
@@ -408,18 +480,19 @@ def minimize_scalar(fun, bracket=None, bounds=None, args=(), method=None, tol=No
     them; a bool or anything else raises TypeError). The search never evaluates outside the
     bounds, never hangs, and finds a local minimum on the bracket.
 
-    The result: SciPy's x, fun (fun is f(x), a float: where the search had not evaluated x,
-    one call more after it), nfev (every call: the bracket search's, the search's and that one),
-    nit (the search's iterations), success, status, message; the library's lower, upper,
-    best_x, best_value, evaluations (the search's own count) and ending. status is the
-    library's ending's number (ENDINGS[status] == ending), not SciPy's. Where a bracket was
-    used: bracket (xa, xb, xc), bracket_fun (their values), bracket_nfev, bracket_nit and
-    bracket_ending ("given" for a bracket of three points, else the bracket search's ending).
-    Where no bracket was found (the values fall without end, a NaN value or equal values give
-    no downhill direction, the bracket search ran out of evaluations, or a bracket (a, a)),
-    no search runs: success is False, x the best point seen, message says why, ending
-    "evaluation_limit" where the bracket search ran out of evaluations, else "not_a_bracket".
-    SciPy raises RuntimeError for values falling without end; this returns that result.
+    The result: SciPy's x, fun (fun is f(x), a float: where the search had not evaluated x, one
+    call more after it), nfev (every call: the bracket search's, the search's and that one), nit
+    (the search's iterations), success, status, message; the library's lower, upper, best_x,
+    best_value, evaluations (the search's own count), certified, certified_gap and ending.
+    status is the library's ending's number (ENDINGS[status] == ending), not SciPy's. Where a
+    bracket was used: bracket (xa, xb, xc), bracket_fun (their values), bracket_nfev,
+    bracket_nit and bracket_ending ("given" for a bracket of three points, else the bracket
+    search's ending). Where no bracket was found (the values fall without end, a NaN value or
+    equal values give no downhill direction, the bracket search ran out of evaluations, or a
+    bracket (a, a)), no search runs: success is False, x the best point seen, message says why,
+    ending "evaluation_limit" where the bracket search ran out of evaluations, else
+    "not_a_bracket". SciPy raises RuntimeError for values falling without end; this returns that
+    result.
 
     The library's own methods keep the results of earlier versions: x, lower, upper, best_x,
     best_value, evaluations, nit and ending are the bits of C++'s golden_min::minimize;
@@ -429,8 +502,10 @@ def minimize_scalar(fun, bracket=None, bounds=None, args=(), method=None, tol=No
     for any options) on bounds.
 
     Errors: ValueError for bounds that are not two finite real numbers, for a negative or NaN
-    tolerance, a maxfev below 2, an unknown method, or a bracket of the wrong length or that is
-    none; an exception raised by fun (KeyboardInterrupt included) goes on unchanged, at once.
+    tolerance, a maxfev below 2, a lipschitz that is not finite and positive, a reliability that
+    is not finite and above 1, both given, an unknown method, or a bracket of the wrong length
+    or that is none; an exception raised by fun (KeyboardInterrupt included) goes on unchanged,
+    at once.
 
     >>> import math, golden_min
     >>> r = golden_min.minimize_scalar(math.cos, bounds=(0.0, 6.28), method="golden_section")
@@ -469,7 +544,8 @@ def _library_method(fun, bracket, bounds, args, method, tol, known):
     if xatol is None:
         xatol = 2e-8 if tol is None else _tolerance("tol", tol)
     xrtol = known.get("xrtol")
-    options = _options(method, xatol, 0.0 if xrtol is None else xrtol, known.get("maxfev"))
+    options = _options(method, xatol, 0.0 if xrtol is None else xrtol, known.get("maxfev"),
+                       known.get("lipschitz"), known.get("reliability"))
     if bracket is None and bounds is not None:
         a, b = _bounds(_scipy_bounds(bounds))
         return _finish(_core.minimize(fun, a, b, args, *options))
@@ -618,8 +694,8 @@ def _no_minimum(fields):
     return MinimizeResult(
         x=x, fun=f, nfev=nfev, nit=0, success=False, status=ENDINGS.index(own),
         message=_BRACKET_MESSAGES[ending], lower=fields["bracket"][0],
-        upper=fields["bracket"][2], best_x=x, best_value=f, evaluations=nfev, ending=own,
-        **fields)
+        upper=fields["bracket"][2], best_x=x, best_value=f, evaluations=nfev, certified=False,
+        certified_gap=math.nan, ending=own, **fields)
 
 
 def _run(value, calls, args, a, b, method, xatol, xrtol, maxfev, disp, bounded):
@@ -716,18 +792,18 @@ def scipy_method(fun, args=(), bounds=None, bracket=None, tol=None, method="gold
 class Search:
     """The search one iteration at a time, as C++'s golden_min::search.
 
-    Search(fun, bounds, args=(), method=..., xatol=..., xrtol=..., maxfev=...) makes the two
-    first evaluations (the interpolating method one, and none on bounds that are no bracket);
-    step() makes one iteration and returns whether the search goes on
-    (once it has ended it evaluates nothing and returns False). lower, upper, x1, f1, x2, f2
-    (golden section's inner points; for the interpolating method the best point so far and the
-    second best), evaluations, iterations and ended tell where it stands; result() is a
-    MinimizeResult (ending "in_progress" until the end; its fun is None where x was not
-    evaluated, since result() calls nothing). Where fun raises, the exception goes on and the
-    search is as it was before that step (but for a raise at the ends of a stuck bracket, which
-    follow the iteration that left it stuck: that iteration stays made): stepping on evaluates
-    the point that raised again. Stepped to the end, it evaluates the points of
-    minimize_scalar, and gives its result but for fun.
+    Search(fun, bounds, args=(), method=..., xatol=..., xrtol=..., maxfev=...) (method
+    "golden_section" or "interpolating"; "global" raises ValueError) makes the two first
+    evaluations (the interpolating method one, and none on bounds that are no bracket); step()
+    makes one iteration and returns whether the search goes on (once it has ended it evaluates
+    nothing and returns False). lower, upper, x1, f1, x2, f2 (golden section's inner points; for
+    the interpolating method the best point so far and the second best), evaluations, iterations
+    and ended tell where it stands; result() is a MinimizeResult (ending "in_progress" until the
+    end; its fun is None where x was not evaluated, since result() calls nothing). Where fun
+    raises, the exception goes on and the search is as it was before that step (but for a raise
+    at the ends of a stuck bracket, which follow the iteration that left it stuck: that
+    iteration stays made): stepping on evaluates the point that raised again. Stepped to the
+    end, it evaluates the points of minimize_scalar, and gives its result but for fun.
 
     One step at a time: step() called while a step is under way, by fun itself or by another
     thread while fun lets it run, raises RuntimeError and changes nothing. Where fun lets that
@@ -741,6 +817,7 @@ class Search:
     def __init__(self, fun, bounds, args=(), method="golden_section", xatol=2e-8, xrtol=0.0,
                  maxfev=None):
         a, b = _bounds(bounds)
+        _whole_only(method, "Search")
         options = _options(method, xatol, xrtol, maxfev)
         self._fun = fun
         self._args = _args(args)
@@ -774,13 +851,14 @@ class AskTell:
     """The search that asks for values instead of calling an objective, as C++'s
     golden_min::ask_tell: evaluate the points wherever you like (other processes, a cluster).
 
-    AskTell(bounds, method=..., xatol=..., xrtol=..., maxfev=...). ask() gives the point
-    whose value is needed next (the same until told; NaN once ended); tell(value) gives its
-    value and returns True. Told out of turn (before ask(), a second time for one ask(), or
-    after the end) it returns False and changes nothing. A value that is not a real number
-    raises TypeError. ended, and result() (ending "in_progress" until the end; fun is None where x
-    was not told). For the same values it asks for the points of minimize_scalar and gives its
-    result, bit for bit, but for fun.
+    AskTell(bounds, method=..., xatol=..., xrtol=..., maxfev=...) (method "golden_section" or
+    "interpolating"; "global" raises ValueError). ask() gives the point whose value is needed
+    next (the same until told; NaN once ended); tell(value) gives its value and returns True.
+    Told out of turn (before ask(), a second time for one ask(), or after the end) it returns
+    False and changes nothing. A value that is not a real number raises TypeError. ended, and
+    result() (ending "in_progress" until the end; fun is None where x was not told). For the
+    same values it asks for the points of minimize_scalar and gives its result, bit for bit, but
+    for fun.
 
     Turning a value into a float may run Python code (a NumPy scalar's own __float__), which
     may call this search again, or let another thread run that does: ask() or tell() called
@@ -791,6 +869,7 @@ class AskTell:
 
     def __init__(self, bounds, method="golden_section", xatol=2e-8, xrtol=0.0, maxfev=None):
         a, b = _bounds(bounds)
+        _whole_only(method, "AskTell")
         self._search = _core.AskTell(a, b, *_options(method, xatol, xrtol, maxfev))
 
     def ask(self):
@@ -826,7 +905,7 @@ def _batch_values(values, count):
 
 
 def minimize_many(fun, lower, upper, args=(), method="golden_section", xatol=2e-8, xrtol=0.0,
-                  maxfev=None, block_size=65536):
+                  maxfev=None, block_size=None, lipschitz=None, reliability=None):
     """Many searches at once, one for each element of lower and upper, over one vectorized
     objective, as SciPy's elementwise functions do it. Returns a MinimizeResult of arrays.
 
@@ -840,23 +919,28 @@ def minimize_many(fun, lower, upper, args=(), method="golden_section", xatol=2e-
     The problems are searched in blocks of block_size (an int, at least 1; TypeError or
     ValueError otherwise; the last block smaller),
     one block after the other: each round calls fun for the problems of one block still
-    searching. The default is large enough for a call's own cost not to show, and small enough
-    for a block's working state (some 200 bytes a problem) to stay near the cache.
+    searching. The default, None, is 65,536 problems: large enough for a call's own cost not
+    to show, and small enough for a block's working state (some 200 bytes a problem) to stay
+    near the cache; for the global method 1024, whose problems hold their trials (16 kB each).
+    lipschitz and reliability are the global method's, as for minimize_scalar.
     Between rounds the library works with the GIL released, so other threads run meanwhile.
 
     Each problem's x, lower, upper, best_x, best_value, evaluations, nit and ending are the
     bits of minimize_scalar on that problem alone, and its fun is f(x) in the same way: one
     batch call more, after the search, for the problems whose x was not evaluated.
     The result holds arrays of the broadcast shape: x, fun, nfev, nit, success, status,
-    lower, upper, best_x, best_value, evaluations and ending (the names, as str).
+    lower, upper, best_x, best_value, evaluations, certified, certified_gap and ending (the
+    names, as str).
 
     >>> import numpy as np, golden_min
     >>> r = golden_min.minimize_many(lambda x, c: (x - c) ** 2, 0.0, 1.0,
     ...                              args=(np.array([0.25, 0.5]),))
     >>> r.x.round(6), r.ending
-    (array([0.25, 0.5 ]), array(['tolerance_reached', 'tolerance_reached'], dtype='<U17'))
+    (array([0.25, 0.5 ]), array(['tolerance_reached', 'tolerance_reached'], dtype='<U18'))
     """
-    options = _options(method, xatol, xrtol, maxfev)
+    options = _options(method, xatol, xrtol, maxfev, lipschitz, reliability)
+    if block_size is None:
+        block_size = 1024 if method == "global" else 65536
     arrays = np.broadcast_arrays(np.asarray(lower), np.asarray(upper),
                                  *(np.asarray(a) for a in _args(args)))
     shape = arrays[0].shape
@@ -900,5 +984,7 @@ def minimize_many(fun, lower, upper, args=(), method="golden_section", xatol=2e-
         success=successful, status=status, lower=fields["lower"].reshape(shape),
         upper=fields["upper"].reshape(shape), best_x=fields["best_x"].reshape(shape),
         best_value=fields["best_value"].reshape(shape),
-        evaluations=fields["evaluations"].reshape(shape), ending=endings)
+        evaluations=fields["evaluations"].reshape(shape),
+        certified=fields["certified"].reshape(shape).astype(bool),
+        certified_gap=fields["certified_gap"].reshape(shape), ending=endings)
 

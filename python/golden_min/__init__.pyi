@@ -20,7 +20,8 @@ class MinimizeResult(dict[str, Any]):
     nit: Any
     success: Any
     # 0 tolerance_reached, 1 resolution_limit, 2 evaluation_limit, 3 not_a_bracket,
-    # 4 invalid_options, 5 in_progress, 6 stopped, 7 nothing_found, 8 flat_values: ENDINGS[status]
+    # 4 invalid_options, 5 in_progress, 6 stopped, 7 nothing_found, 8 flat_values,
+    # 9 lipschitz_exceeded: ENDINGS[status]
     status: Any
     message: str
     lower: Any
@@ -28,6 +29,8 @@ class MinimizeResult(dict[str, Any]):
     best_x: Any
     best_value: Any
     evaluations: Any
+    certified: Any
+    certified_gap: Any
     ending: Any
     def __getattr__(self, name: str) -> Any: ...
 
@@ -127,5 +130,7 @@ def minimize_many(
     xatol: float = ...,
     xrtol: float = ...,
     maxfev: Optional[int] = ...,
-    block_size: int = ...,
+    block_size: Optional[int] = ...,
+    lipschitz: Optional[float] = ...,
+    reliability: Optional[float] = ...,
 ) -> MinimizeResult: ...

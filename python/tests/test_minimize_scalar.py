@@ -151,7 +151,7 @@ def test_every_ending_is_told_in_words_and_numbered_in_the_documentation():
     for status, ending in enumerate(golden_min.ENDINGS):
         assert golden_min._MESSAGES[ending]
         assert all(f"{status} {ending}" in d for d in documents), ending
-    assert len(golden_min.ENDINGS) == 9
+    assert len(golden_min.ENDINGS) == 10
 
 
 def test_reversed_ends_are_no_bracket():
