@@ -81,7 +81,12 @@ double hjl3(double x)
 }
 double hjl9(double x) { return std::sin(x) + std::sin(2 * x / 3); }
 double hjl15(double x) { return (x * x - 5 * x + 6) / (x * x + 1); }
-double hjl17(double x) { return std::pow(x, 6) - 15 * std::pow(x, 4) + 27 * x * x + 250; }
+// Multiplied out, with no libm: its points are pinned below.
+double hjl17(double x)
+{
+    const double x2 = x * x;
+    return x2 * x2 * x2 - 15 * x2 * x2 + 27 * x2 + 250;
+}
 double forrester(double x) { return (6 * x - 2) * (6 * x - 2) * std::sin(12 * x - 4); }
 double gramacy_lee(double x) { return std::sin(10 * M_PI * x) / (2 * x) + std::pow(x - 1, 4); }
 
@@ -440,8 +445,8 @@ TEST(GlobalMethod, PointsArePinned)
         }
         evaluations += run.r.evaluations;
     }
-    EXPECT_EQ(evaluations, 627);
-    EXPECT_EQ(hash, 10882078510092490358u);
+    EXPECT_EQ(evaluations, 637);
+    EXPECT_EQ(hash, 7920357592542277732u);
 }
 
 // From C: the same result, and the certificate's gap.
