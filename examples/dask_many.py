@@ -8,6 +8,7 @@ futures is kept in flight, one for each search still going (as_completed hands b
 as it finishes), so every worker has work while searches outnumber workers.
 
     PYTHONPATH=build/python /usr/bin/python3 examples/dask_many.py --workers 4 --sleep 0.02
+    ... --method global    (or interpolating; golden_section unless given)
     ... --scheduler tcp://10.0.0.5:8786    (a running cluster: dask-scheduler, dask-worker)
 
 Without --scheduler it starts a cluster of worker processes on this machine with no dashboard,
@@ -61,11 +62,11 @@ def problems(count):
     return [((-2.0, 2.0), -1.0 + 2.0 * i / max(count - 1, 1)) for i in range(count)]
 
 
-def search_on_cluster(client, cases, delay):
+def search_on_cluster(client, cases, delay, method):
     """Runs every search to its end, evaluating on the cluster; returns their results."""
     from distributed import as_completed
 
-    searches = [golden_min.AskTell(bounds) for bounds, _ in cases]
+    searches = [golden_min.AskTell(bounds, method=method) for bounds, _ in cases]
     owner = {}
     in_flight = as_completed()
 
@@ -88,12 +89,12 @@ def bits(value):
     return struct.pack("<d", value) if isinstance(value, float) else value
 
 
-def differing(results, cases):
+def differing(results, cases, method):
     """The problems whose results differ from the same searches made here."""
     wrong = []
     for i, (r, (bounds, centre)) in enumerate(zip(results, cases)):
         here = golden_min.minimize_scalar(objective, bounds=bounds, args=(centre, 0.0),
-                                          method="golden_section")
+                                          method=method)
         if [bits(r[f]) for f in FIELDS] != [bits(here[f]) for f in FIELDS]:
             wrong.append((i, {f: r[f] for f in FIELDS}, {f: here[f] for f in FIELDS}))
     return wrong
@@ -106,6 +107,8 @@ def main():
     parser.add_argument("--sleep", type=float, default=0.0, help="seconds each evaluation takes")
     parser.add_argument("--scheduler", help="address of a running scheduler, instead of a local cluster")
     parser.add_argument("--check", action="store_true", help="compare with single-process results")
+    parser.add_argument("--method", default="golden_section", choices=golden_min.METHODS,
+                        help="the searches' method")
     options = parser.parse_args()
 
     from distributed import Client
@@ -120,7 +123,7 @@ def main():
     try:
         workers = len(client.scheduler_info()["workers"])
         start = time.perf_counter()
-        results = search_on_cluster(client, cases, options.sleep)
+        results = search_on_cluster(client, cases, options.sleep, options.method)
         wall = time.perf_counter() - start
     finally:
         client.close()
@@ -133,7 +136,7 @@ def main():
         print(f"  centre {centre:+.6f}: x = {r.x!r} after {r.evaluations} evaluations, {r.ending}")
     if not options.check:
         return 0
-    wrong = differing(results, cases)
+    wrong = differing(results, cases, options.method)
     for i, there, here in wrong:
         print(f"problem {i} differs: cluster {there}, here {here}")
     print("the same bits as in one process" if not wrong else f"{len(wrong)} differ")

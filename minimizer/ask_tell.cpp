@@ -15,8 +15,14 @@ namespace {
 
 using namespace golden_min::engine;
 
+// The global method's state where the caller gave room for its trials (global), the state of
+// either other method (or of none) elsewhere.
 struct ask_tell_data {
-    search_machine m;
+    union {
+        search_machine m;
+        global_state g;
+    };
+    bool global;
     options settings;
     double asked;
     bool going_on;    // the search has not ended (kept, so that ask() and ended() need not ask)
@@ -74,7 +80,7 @@ struct global_slot {
 constexpr std::size_t global_head_size =
     (sizeof(global_slot) + sizeof(double) - 1) / sizeof(double) * sizeof(double);
 constexpr std::size_t global_slot_size =
-    global_head_size + 2 * sizeof(double) * static_cast<std::size_t>(global_trials_most);
+    global_head_size + sizeof(double) * golden_min::global_room;
 
 global_slot& global_slot_in(void* slots, std::size_t i)
 {
@@ -82,12 +88,11 @@ global_slot& global_slot_in(void* slots, std::size_t i)
         reinterpret_cast<global_slot*>(static_cast<unsigned char*>(slots) + i * global_slot_size));
 }
 
-// The trials' space of slot i: x, then f, room for global_trials_most each.
+// The trials' room of slot i.
 global_trials trials_of(void* slots, std::size_t i)
 {
-    auto* room = reinterpret_cast<double*>(static_cast<unsigned char*>(slots) +
-                                           i * global_slot_size + global_head_size);
-    return {room, room + global_trials_most, global_trials_most};
+    return trials_in(reinterpret_cast<double*>(static_cast<unsigned char*>(slots) +
+                                               i * global_slot_size + global_head_size));
 }
 
 // Whether the batch runs the global method's slots: valid options of that method (invalid ones
@@ -132,10 +137,21 @@ void tell_global_many(golden_min::detail::many_searches& m, const double* values
 
 namespace golden_min {
 
-ask_tell::ask_tell(double a, double b, const options& settings)
+ask_tell::ask_tell(double a, double b, const options& settings) : ask_tell(a, b, settings, nullptr)
+{
+}
+
+ask_tell::ask_tell(double a, double b, const options& settings, double* room)
 {
     auto& s = *construct_in<ask_tell_data>(state_);
     s.settings = settings;
+    s.global = runs_globally(settings, room);
+    if (s.global) {
+        s.asked = start(*::new (static_cast<void*>(&s.g)) global_state, trials_in(room), a, b,
+                        s.settings);
+        s.going_on = how_of(s.g) == ending::in_progress;
+        return;
+    }
     s.asked = start(s.m, a, b, s.settings);
     s.going_on = !engine::ended(s.m);
 }
@@ -154,6 +170,11 @@ bool ask_tell::tell(double value)
         return false;
     }
     s.handed_out = false;
+    if (s.global) {
+        s.asked = take(s.g, value, s.settings);
+        s.going_on = how_of(s.g) == ending::in_progress;
+        return true;
+    }
     s.asked = take(s.m, value, s.settings);
     s.going_on = !engine::ended(s.m);
     return true;
@@ -161,7 +182,11 @@ bool ask_tell::tell(double value)
 
 bool ask_tell::ended() const { return !held<ask_tell_data>(state_).going_on; }
 
-result ask_tell::outcome() const { return engine::outcome(held<ask_tell_data>(state_).m); }
+result ask_tell::outcome() const
+{
+    const auto& s = held<ask_tell_data>(state_);
+    return s.global ? engine::outcome(s.g, s.settings) : engine::outcome(s.m);
+}
 
 namespace detail {
 

@@ -61,6 +61,7 @@ golden_min_result result_from(const result& r)
     return c;
 }
 
+static_assert(golden_min::global_room == GOLDEN_MIN_GLOBAL_ROOM);
 static_assert(sizeof(golden_min::search) <= sizeof(golden_min_search) &&
               alignof(golden_min::search) <= alignof(golden_min_search));
 static_assert(sizeof(golden_min::ask_tell) <= sizeof(golden_min_ask_tell) &&
@@ -235,6 +236,14 @@ void golden_min_search_start(golden_min_search* search, double a, double b,
         golden_min::search(a, b, f, context, options_from(settings));
 }
 
+void golden_min_search_start_with_room(golden_min_search* search, double a, double b,
+                                       double (*f)(double x, void* context), void* context,
+                                       const golden_min_options* settings, double* room)
+{
+    ::new (static_cast<void*>(search->state))
+        golden_min::search(a, b, f, context, options_from(settings), room);
+}
+
 int golden_min_search_step(golden_min_search* search) { return search_in(search).step() ? 1 : 0; }
 
 int golden_min_search_ended(const golden_min_search* search)
@@ -251,6 +260,13 @@ void golden_min_ask_tell_start(golden_min_ask_tell* search, double a, double b,
                                const golden_min_options* settings)
 {
     ::new (static_cast<void*>(search->state)) golden_min::ask_tell(a, b, options_from(settings));
+}
+
+void golden_min_ask_tell_start_with_room(golden_min_ask_tell* search, double a, double b,
+                                         const golden_min_options* settings, double* room)
+{
+    ::new (static_cast<void*>(search->state))
+        golden_min::ask_tell(a, b, options_from(settings), room);
 }
 
 double golden_min_ask(golden_min_ask_tell* search) { return ask_tell_in(search).ask(); }

@@ -192,6 +192,23 @@ GOLDEN_MIN_API int golden_min_tell(golden_min_ask_tell* search, double value);
 GOLDEN_MIN_API int golden_min_ask_tell_ended(const golden_min_ask_tell* search);
 GOLDEN_MIN_API golden_min_result golden_min_ask_tell_outcome(const golden_min_ask_tell* search);
 
+/* (2.6) The room the global method's trials need in a search or ask-and-tell search:
+ * GOLDEN_MIN_GLOBAL_ROOM doubles, which the caller keeps for as long as the search runs and
+ * gives to no other search meanwhile (a copy of the search shares them: only one of the two may
+ * go on). The _with_room starts run GOLDEN_MIN_GLOBAL there, and every other method as the
+ * starts without room (which end GOLDEN_MIN_GLOBAL as GOLDEN_MIN_INVALID_OPTIONS); room may be
+ * null, as for those. */
+enum { GOLDEN_MIN_GLOBAL_ROOM = 2000 };
+GOLDEN_MIN_API void golden_min_search_start_with_room(golden_min_search* search, double a, double b,
+                                                      double (*f)(double x, void* context),
+                                                      void* context,
+                                                      const golden_min_options* settings,
+                                                      double* room);
+GOLDEN_MIN_API void golden_min_ask_tell_start_with_room(golden_min_ask_tell* search, double a,
+                                                        double b,
+                                                        const golden_min_options* settings,
+                                                        double* room);
+
 /* A batch objective (since 2.5): evaluates problem indices[i] at points[i] into values[i], for
  * i < count (the indices rise), and returns 0 to go on, or any other code to stop the batch at
  * once, without this round's values. */

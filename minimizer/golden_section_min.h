@@ -197,8 +197,8 @@ namespace golden_min {
 //     too narrow for the trials to show (a well much narrower than a cell, or one whose slopes
 //     the values beside it underestimate); a Lipschitz constant, where one is known, finds those.
 //   - minimize keeps the trials in space of its own and allocates nothing; minimize_many gives
-//     each problem a slot with room for its trials (16 kB); search and ask_tell do not run the
-//     global method in this version (invalid_options).
+//     each problem a slot with room for its trials (16 kB); search and ask_tell run it in room
+//     that their caller gives (global_room doubles, below), and without it end invalid_options.
 enum class method {
     golden_section,  // the default: golden_section_min's points and bits
     interpolating,   // parabolic steps where they pay, golden-section steps where they do not
@@ -314,6 +314,17 @@ result minimize(double a, double b, Objective&& f, const options& settings = {})
 // method, x1() and f1() are the best point so far and its value, x2() and f2() the second best
 // (all four NaN wherever nothing was evaluated: an end NaN or infinite, for both methods, and
 // reversed ends for the interpolating method).
+//
+// (Since 2.6) The global method keeps its trials in room that the caller gives, room for
+// global_room doubles: the constructors that take room run it there (and the other methods as
+// the constructors without it, leaving the room alone). The room must outlive the search and
+// serve no other search meanwhile; a copy of a search of the global method shares its room, so
+// only one of the two may go on. Without room the global method ends invalid_options. Each step
+// of the global method is one evaluation; x1() and f1() are its best point and value so far,
+// x2() and f2() the last trial's until the end game, whose bracket, best and second best points
+// it shows then.
+inline constexpr std::size_t global_room = 2000;
+
 class search {
 public:
     GOLDEN_MIN_API search(double a, double b, objective_fn f, const options& settings = {});
@@ -322,6 +333,15 @@ public:
     template <class Objective, std::enable_if_t<detail::is_callable_objective<Objective>, int> = 0>
     search(double a, double b, Objective& f, const options& settings = {})
         : search(a, b, detail::call_through_context<Objective>, detail::context_of(f), settings)
+    {
+    }
+    // (Since 2.6) The same, with room for the global method's trials (see above).
+    GOLDEN_MIN_API search(double a, double b, double (*f)(double x, void* context), void* context,
+                          const options& settings, double* room);
+    template <class Objective, std::enable_if_t<detail::is_callable_objective<Objective>, int> = 0>
+    search(double a, double b, Objective& f, const options& settings, double* room)
+        : search(a, b, detail::call_through_context<Objective>, detail::context_of(f), settings,
+                 room)
     {
     }
     // A temporary callable would be gone before the first step.
@@ -364,6 +384,10 @@ private:
 class ask_tell {
 public:
     GOLDEN_MIN_API ask_tell(double a, double b, const options& settings = {});
+    // (Since 2.6) The same, with room for the global method's trials: global_room doubles that
+    // outlive it and serve no other search meanwhile (a copy shares them: only one of the two
+    // may go on). Without room the global method ends invalid_options.
+    GOLDEN_MIN_API ask_tell(double a, double b, const options& settings, double* room);
 
     [[nodiscard]] GOLDEN_MIN_API double ask();
     GOLDEN_MIN_API bool tell(double value);

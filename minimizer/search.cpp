@@ -9,12 +9,28 @@ namespace {
 
 using namespace golden_min::engine;
 
+// The global method's state where the caller gave room for its trials (global), the state of
+// either other method (or of none) elsewhere.
 struct search_data {
     objective_ref objective;
     options settings;
-    search_machine m;
+    union {
+        search_machine m;
+        global_state g;
+    };
+    bool global;
     double point;  // the point the search asks for next
 };
+
+// The global method's step: one evaluation, taken once the objective has returned it.
+bool evaluate_global_step(search_data& s)
+{
+    if (how_of(s.g) != ending::in_progress) {
+        return false;
+    }
+    s.point = take(s.g, s.objective(s.point), s.settings);
+    return how_of(s.g) == ending::in_progress;
+}
 
 // Evaluates the points asked for until the next one begins a step of its own, or the search has
 // ended; the method is chosen once, for the whole step. The value is taken only once the
@@ -22,6 +38,9 @@ struct search_data {
 // the same point.
 bool evaluate_to_next_step(search_data& s)
 {
+    if (s.global) {
+        return evaluate_global_step(s);
+    }
     if (s.m.method == search_machine::kind::invalid_options) {
         return false;
     }
@@ -37,11 +56,19 @@ bool evaluate_to_next_step(search_data& s)
         });
 }
 
-void start_search(search_data& s, double a, double b)
+void start_search(search_data& s, double a, double b, double* room)
 {
-    s.point = start(s.m, a, b, s.settings);
+    s.global = runs_globally(s.settings, room);
+    if (s.global) {
+        s.point = start(*::new (static_cast<void*>(&s.g)) global_state, trials_in(room), a, b,
+                        s.settings);
+    } else {
+        s.point = start(s.m, a, b, s.settings);
+    }
     evaluate_to_next_step(s);
 }
+
+search_view view_of(const search_data& s) { return s.global ? view_of(s.g) : view_of(s.m); }
 
 }  // namespace
 
@@ -52,7 +79,7 @@ search::search(double a, double b, objective_fn f, const options& settings)
     auto& s = *construct_in<search_data>(state_);
     s.objective = {f, nullptr, nullptr};
     s.settings = settings;
-    start_search(s, a, b);
+    start_search(s, a, b, nullptr);
 }
 
 search::search(double a, double b, double (*f)(double x, void* context), void* context,
@@ -61,20 +88,38 @@ search::search(double a, double b, double (*f)(double x, void* context), void* c
     auto& s = *construct_in<search_data>(state_);
     s.objective = {nullptr, f, context};
     s.settings = settings;
-    start_search(s, a, b);
+    start_search(s, a, b, nullptr);
+}
+
+search::search(double a, double b, double (*f)(double x, void* context), void* context,
+               const options& settings, double* room)
+{
+    auto& s = *construct_in<search_data>(state_);
+    s.objective = {nullptr, f, context};
+    s.settings = settings;
+    start_search(s, a, b, room);
 }
 
 bool search::step() { return evaluate_to_next_step(held<search_data>(state_)); }
 
-double search::lower() const { return view_of(held<search_data>(state_).m).lower; }
-double search::upper() const { return view_of(held<search_data>(state_).m).upper; }
-double search::x1() const { return view_of(held<search_data>(state_).m).x1; }
-double search::x2() const { return view_of(held<search_data>(state_).m).x2; }
-double search::f1() const { return view_of(held<search_data>(state_).m).f1; }
-double search::f2() const { return view_of(held<search_data>(state_).m).f2; }
-int search::evaluations() const { return view_of(held<search_data>(state_).m).evaluations; }
-int search::iterations() const { return view_of(held<search_data>(state_).m).iterations; }
-bool search::ended() const { return engine::ended(held<search_data>(state_).m); }
-result search::outcome() const { return engine::outcome(held<search_data>(state_).m); }
+double search::lower() const { return view_of(held<search_data>(state_)).lower; }
+double search::upper() const { return view_of(held<search_data>(state_)).upper; }
+double search::x1() const { return view_of(held<search_data>(state_)).x1; }
+double search::x2() const { return view_of(held<search_data>(state_)).x2; }
+double search::f1() const { return view_of(held<search_data>(state_)).f1; }
+double search::f2() const { return view_of(held<search_data>(state_)).f2; }
+int search::evaluations() const { return view_of(held<search_data>(state_)).evaluations; }
+int search::iterations() const { return view_of(held<search_data>(state_)).iterations; }
+bool search::ended() const
+{
+    const auto& s = held<search_data>(state_);
+    return s.global ? how_of(s.g) != ending::in_progress : engine::ended(s.m);
+}
+
+result search::outcome() const
+{
+    const auto& s = held<search_data>(state_);
+    return s.global ? engine::outcome(s.g, s.settings) : engine::outcome(s.m);
+}
 
 }  // namespace golden_min

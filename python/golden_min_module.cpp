@@ -283,13 +283,24 @@ py::dict minimize(const py::object& fun, double a, double b, const py::tuple& ar
 
 // -- step by step --------------------------------------------------------------------------
 
+// Room for the global method's trials, which the search below keeps for its life (none for the
+// other methods).
+std::vector<double> room_for(int method)
+{
+    return std::vector<double>(
+        method == static_cast<int>(golden_min::method::global) ? golden_min::global_room : 0);
+}
+
+double* room_of(std::vector<double>& room) { return room.empty() ? nullptr : room.data(); }
+
 // golden_min::search, for an objective that the Python side passes in with every call: this
 // object holds no reference to Python objects, so it can be part of no reference cycle.
 class python_search {
 public:
     python_search(double a, double b, const py::object& fun, const py::tuple& args, double xatol,
                   double xrtol, int maxfev, int method, double lipschitz, double reliability)
-        : search_(start(a, b, fun, args,
+        : room_(room_for(method)),
+          search_(start(a, b, fun, args,
                         valid_options(xatol, xrtol, maxfev, method, lipschitz, reliability)))
     {
     }
@@ -314,10 +325,11 @@ private:
                              const golden_min::options& settings)
     {
         const bound_objective bound(objective_, fun, args);
-        return {a, b, objective_, settings};
+        return {a, b, objective_, settings, room_of(room_)};
     }
 
     scalar_objective objective_;  // before search_, which refers to it
+    std::vector<double> room_;    // and the room of its trials
     golden_min::search search_;
     bool busy_ = false;
 };
@@ -328,7 +340,9 @@ class python_ask_tell {
 public:
     python_ask_tell(double a, double b, double xatol, double xrtol, int maxfev, int method,
                     double lipschitz, double reliability)
-        : search_(a, b, valid_options(xatol, xrtol, maxfev, method, lipschitz, reliability))
+        : room_(room_for(method)),
+          search_(a, b, valid_options(xatol, xrtol, maxfev, method, lipschitz, reliability),
+                  room_of(room_))
     {
     }
 
@@ -355,6 +369,7 @@ public:
     }
 
 private:
+    std::vector<double> room_;  // the room of its trials, before search_
     golden_min::ask_tell search_;
     bool busy_ = false;
 };

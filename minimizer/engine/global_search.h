@@ -48,6 +48,7 @@ namespace golden_min::engine {
 
 // The most trials the global phase of minimize makes, in space of its own.
 inline constexpr int global_trials_most = 1000;
+static_assert(golden_min::global_room == 2 * global_trials_most, "x and f for every trial");
 
 // The global phase splits no interval narrower than this share of b - a.
 inline constexpr double cell_share = 2e-3;
@@ -62,6 +63,19 @@ struct global_trials {
     double* f;
     int room;
 };
+
+// The trials in room that a caller gave: global_room doubles, x then f.
+inline global_trials trials_in(double* room)
+{
+    return {room, room + global_trials_most, global_trials_most};
+}
+
+// Whether a search with room (null: none) runs the global method: valid options of that method,
+// and room for its trials (invalid ones run as any other method's, and end invalid_options).
+inline bool runs_globally(const options& o, const double* room)
+{
+    return room != nullptr && o.method == golden_min::method::global && golden_min::valid(o);
+}
 
 enum class global_phase : unsigned char { first_end, second_end, splitting, end_game };
 

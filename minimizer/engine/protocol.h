@@ -242,6 +242,31 @@ inline search_view view_of(const interpolating_search& k)
             i.fx, i.fw, i.evaluations, i.evaluations > 0 ? i.evaluations - 1 : 0};
 }
 
+// What search shows of a global search between its steps: in the global phase the interval,
+// the best trial and the last one; in the end game, the end game's own view, its counts the
+// whole search's.
+inline search_view view_of(const global_state& k)
+{
+    if (k.phase == global_phase::end_game) {
+        search_view v = view_of(k.end);
+        v.evaluations = global_evaluations(k);
+        v.iterations = v.evaluations > 0 ? v.evaluations - 1 : 0;
+        return v;
+    }
+    if (k.count == 0) {
+        return {k.a, k.b, not_a_number, not_a_number, not_a_number, not_a_number, 0, 0};
+    }
+    const int last = k.phase == global_phase::second_end ? 0 : k.split;
+    return {k.a,
+            k.b,
+            k.trials.x[k.best],
+            k.trials.x[last],
+            k.trials.f[k.best],
+            k.trials.f[last],
+            k.count,
+            k.count - 1};
+}
+
 // The state of a search of either method, or of none where the options were invalid. Trivially
 // copyable: search, ask_tell and minimize_many keep it in space of their own.
 struct search_machine {

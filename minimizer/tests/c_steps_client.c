@@ -283,3 +283,67 @@ golden_min_result c_global_sine_sum(double lipschitz, double* gap)
     }
     return r;
 }
+
+typedef struct sine_sum_log { /* NOLINT(modernize-use-using): C */
+    double points[4096];
+    int count;
+} sine_sum_log;
+
+static double logged_sine_sum(double x, void* context)
+{
+    sine_sum_log* log = (sine_sum_log*)context;
+    if (log->count < 4096) {
+        log->points[log->count] = x;
+    }
+    ++log->count;
+    return sin(x) + sin(10 * x / 3);
+}
+
+static int same_result(golden_min_result r, golden_min_result expected)
+{
+    return memcmp(&r.x, &expected.x, sizeof r.x) == 0 && r.evaluations == expected.evaluations &&
+           r.how == expected.how && r.certified == expected.certified;
+}
+
+int c_global_steps_as_minimize(double lipschitz)
+{
+    static sine_sum_log alone;
+    static sine_sum_log stepped;
+    static double room[GOLDEN_MIN_GLOBAL_ROOM];
+    golden_min_options options = golden_min_default_options();
+    golden_min_result expected;
+    golden_min_ask_tell asking;
+    golden_min_search search;
+    int asked = 0;
+    int ok = 1;
+    options.method = GOLDEN_MIN_GLOBAL;
+    options.lipschitz = lipschitz;
+    alone.count = 0;
+    expected = golden_min_minimize(2.7, 7.5, logged_sine_sum, &alone, &options);
+
+    golden_min_ask_tell_start_with_room(&asking, 2.7, 7.5, &options, room);
+    while (!golden_min_ask_tell_ended(&asking)) {
+        const double x = golden_min_ask(&asking);
+        ok = ok && asked < alone.count && memcmp(&x, &alone.points[asked], sizeof x) == 0;
+        ++asked;
+        golden_min_tell(&asking, sin(x) + sin(10 * x / 3));
+    }
+    ok = ok && asked == alone.count && same_result(golden_min_ask_tell_outcome(&asking), expected);
+
+    stepped.count = 0;
+    golden_min_search_start_with_room(&search, 2.7, 7.5, logged_sine_sum, &stepped, &options,
+                                      room);
+    while (golden_min_search_step(&search)) {
+    }
+    ok = ok && stepped.count == alone.count &&
+         memcmp(stepped.points, alone.points, sizeof(double) * (size_t)alone.count) == 0 &&
+         same_result(golden_min_search_outcome(&search), expected);
+
+    stepped.count = 0;
+    golden_min_search_start(&search, 2.7, 7.5, logged_sine_sum, &stepped, &options);
+    golden_min_ask_tell_start_with_room(&asking, 2.7, 7.5, &options, NULL);
+    ok = ok && stepped.count == 0 &&
+         golden_min_search_outcome(&search).how == GOLDEN_MIN_INVALID_OPTIONS &&
+         golden_min_ask_tell_outcome(&asking).how == GOLDEN_MIN_INVALID_OPTIONS;
+    return ok;
+}

@@ -54,6 +54,12 @@ int c_steps_refuses_out_of_turn(void);
  * called a different number of times, or golden_min_minimize gives other bits. */
 golden_min_result c_global_sine_sum(double lipschitz, double* gap);
 
+/* The same search through golden_min_ask_tell_start_with_room and
+ * golden_min_search_start_with_room: 1 where both ask for golden_min_minimize's points in turn
+ * and end with its x, evaluations and ending, and the starts without room end
+ * GOLDEN_MIN_INVALID_OPTIONS having called nothing; 0 otherwise. */
+int c_global_steps_as_minimize(double lipschitz);
+
 #ifdef __cplusplus
 }
 #endif

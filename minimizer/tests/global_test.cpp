@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -191,35 +192,54 @@ TEST(GlobalMethod, CertificateBoundIsBelowAnExactLeastValue)
     }
 }
 
-// A constant the values show to be too small ends the search at once, certifying nothing.
-TEST(GlobalMethod, TooSmallAConstantEndsLipschitzExceeded)
+// A constant the values show to be too small ends the search at once, certifying nothing: every
+// pair of neighbouring trials before the last one is within L, and the last one is steeper
+// than L beside one of its neighbours (beside the right one alone, for the ramp).
+struct steep_case {
+    const char* name;
+    double a, b;
+    double (*f)(double);
+    double lipschitz;
+};
+
+class TooSmallAConstant : public testing::TestWithParam<steep_case> {};
+
+TEST_P(TooSmallAConstant, EndsLipschitzExceededAtTheFirstSteepTrial)
 {
-    const logged run = search_logged(2.7, 7.5, hjl2, global(0.1));
+    const steep_case& c = GetParam();
+    const logged run = search_logged(c.a, c.b, c.f, global(c.lipschitz));
     const result& r = run.r;
     EXPECT_EQ(r.how, ending::lipschitz_exceeded);
     EXPECT_EQ(r.certified, 0);
     EXPECT_TRUE(std::isnan(r.certified_gap));
-    EXPECT_EQ(r.lower, 2.7);
-    EXPECT_EQ(r.upper, 7.5);
+    EXPECT_EQ(r.lower, c.a);
+    EXPECT_EQ(r.upper, c.b);
     EXPECT_EQ(r.evaluations, static_cast<int>(run.points.size()));
-    // Every value kept its neighbours within 0.1 times their distance but the last one.
+    const auto steep = [&c](double p, double q) {
+        return std::fabs(c.f(q) - c.f(p)) > c.lipschitz * (q - p) * (1 + 1e-9);
+    };
     const double last = run.points.back();
     std::vector<double> before(run.points.begin(), run.points.end() - 1);
     std::sort(before.begin(), before.end());
     for (std::size_t i = 1; i < before.size(); ++i) {
-        EXPECT_LE(std::fabs(hjl2(before[i]) - hjl2(before[i - 1])),
-                  0.1 * (before[i] - before[i - 1]) * (1 + 1e-9));
+        EXPECT_FALSE(steep(before[i - 1], before[i])) << before[i - 1] << " " << before[i];
     }
     const auto right = std::upper_bound(before.begin(), before.end(), last);
-    const bool steep_right =
-        right != before.end() && std::fabs(hjl2(*right) - hjl2(last)) > 0.1 * (*right - last);
-    const bool steep_left = right != before.begin() && std::fabs(hjl2(*(right - 1)) - hjl2(last)) >
-                                                           0.1 * (last - *(right - 1));
+    const bool steep_right = right != before.end() && steep(last, *right);
+    const bool steep_left = right != before.begin() && steep(*(right - 1), last);
     EXPECT_TRUE(steep_left || steep_right);
     // x is the best point evaluated, with its value.
     EXPECT_EQ(r.x, r.best_x);
     EXPECT_EQ(bits_of(r.value), bits_of(r.best_value));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    GlobalMethod, TooSmallAConstant,
+    testing::Values(steep_case{"SineSum", 2.7, 7.5, hjl2, 0.1},
+                    steep_case{"Ramp", 0, 1, [](double x) { return x < 0.9 ? 0 : 5 * (x - 0.9); },
+                               1.0},
+                    steep_case{"Cliff", 0, 1, [](double x) { return x < 0.3 ? 1 : 0.0; }, 2.0}),
+    name_of<steep_case>);
 
 // -- promises for any objective ----------------------------------------------------------------
 
@@ -365,8 +385,8 @@ TEST(GlobalMethod, ReliabilityFactorTradesTrialsForSafety)
               bits_of_result(golden_min::minimize(3.1, 20.4, hjl9, factor)));
 }
 
-// search and ask_tell have no room for the trials in this version.
-TEST(GlobalMethod, SearchAndAskTellEndInvalidOptions)
+// Without room for the trials, search and ask_tell end invalid_options.
+TEST(GlobalMethod, SearchAndAskTellWithoutRoomEndInvalidOptions)
 {
     const options o = global();
     golden_min::search steps(2.7, 7.5, hjl2, o);
@@ -375,6 +395,63 @@ TEST(GlobalMethod, SearchAndAskTellEndInvalidOptions)
     golden_min::ask_tell asking(2.7, 7.5, o);
     EXPECT_TRUE(std::isnan(asking.ask()));
     EXPECT_EQ(asking.outcome().how, ending::invalid_options);
+    golden_min::ask_tell no_room(2.7, 7.5, o, nullptr);
+    EXPECT_EQ(no_room.outcome().how, ending::invalid_options);
+}
+
+// With room, they ask for minimize's points, one a step, and end with its result; a step whose
+// objective throws leaves the search as it was.
+TEST(GlobalMethod, SearchAndAskTellWithRoomAsMinimize)
+{
+    for (const options& o : {global(), global(4.8), global(0.0, 25), global(0.1)}) {
+        SCOPED_TRACE(testing::Message()
+                     << "lipschitz " << o.lipschitz << ", limit " << o.max_evaluations);
+        const logged alone = search_logged(2.7, 7.5, hjl2, o);
+
+        std::vector<double> room(golden_min::global_room);
+        golden_min::ask_tell asking(2.7, 7.5, o, room.data());
+        std::vector<double> asked;
+        while (!asking.ended()) {
+            asked.push_back(asking.ask());
+            EXPECT_TRUE(asking.tell(hjl2(asked.back())));
+        }
+        EXPECT_EQ(bits_of(asked), bits_of(alone.points));
+        EXPECT_EQ(bits_of_result(asking.outcome()), bits_of_result(alone.r));
+        EXPECT_EQ(bits_of(asking.outcome().certified_gap), bits_of(alone.r.certified_gap));
+
+        std::vector<double> points;
+        int calls = 0;
+        const auto throwing_every_third = [&](double x) {
+            if (++calls % 3 == 0) {
+                throw std::runtime_error("third");
+            }
+            points.push_back(x);
+            return hjl2(x);
+        };
+        std::vector<double> search_room(golden_min::global_room);
+        golden_min::search steps(2.7, 7.5, throwing_every_third, o, search_room.data());
+        for (;;) {
+            const int before = steps.evaluations();
+            try {
+                if (!steps.step()) {
+                    break;
+                }
+            } catch (const std::runtime_error&) {
+                EXPECT_EQ(steps.evaluations(), before);  // as it was
+                continue;
+            }
+            // One evaluation a step, and x1(), f1() the best point so far.
+            EXPECT_EQ(steps.evaluations(), before + 1);
+            double least = inf;
+            for (const double x : points) {
+                least = std::min(least, hjl2(x));
+            }
+            EXPECT_EQ(steps.f1(), least);
+            EXPECT_EQ(steps.f1(), hjl2(steps.x1()));
+        }
+        EXPECT_EQ(bits_of(points), bits_of(alone.points));
+        EXPECT_EQ(bits_of_result(steps.outcome()), bits_of_result(alone.r));
+    }
 }
 
 // minimize_many gives each problem a slot with room for its trials: each result is minimize's
@@ -461,6 +538,7 @@ TEST(GlobalMethod, FromCAsFromCxx)
         EXPECT_EQ(from_c.how, static_cast<int>(r.how)) << lipschitz;
         EXPECT_EQ(from_c.certified, r.certified) << lipschitz;
         EXPECT_EQ(bits_of(gap), bits_of(r.certified_gap)) << lipschitz;
+        EXPECT_EQ(c_global_steps_as_minimize(lipschitz), 1) << lipschitz;
     }
 }
 

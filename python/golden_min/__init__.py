@@ -16,8 +16,7 @@ minimize_many(fun, lower, upper)     many searches at once over one vectorized f
 minimize_scalar takes SciPy's call: the second positional argument is the bracket, bounds go
 by name (bounds=(a, b)), and method None is SciPy's 'bounded' with bounds, 'brent' without
 (its documentation tells the rest). What follows is the library's methods: "golden_section"
-and "interpolating", which Search, AskTell and minimize_many take too, and "global", which in
-this version minimize_scalar and minimize_many run (Search and AskTell raise ValueError for it).
+and "interpolating", which Search, AskTell and minimize_many take too, as they take "global".
 
 Every search of the first two finds a local minimum inside the bounds: for a function with a
 single minimum there, that minimum, within xatol + xrtol * min(|a|, |b|) (xrtol counts only
@@ -368,14 +367,6 @@ def _options(method, xatol, xrtol, maxfev, lipschitz=None, reliability=None):
                          f"{checked[5]!r}): reliability tunes the global method without "
                          f"lipschitz")
     return checked
-
-
-def _whole_only(method, caller):
-    """ValueError for the global method, which in this version runs only whole, through
-    minimize_scalar or minimize_many."""
-    if isinstance(method, str) and method == "global":
-        raise ValueError(f"{caller}: the global method runs only through minimize_scalar and "
-                         f"minimize_many in this version")
 
 
 def _end(value):
@@ -792,9 +783,11 @@ def scipy_method(fun, args=(), bounds=None, bracket=None, tol=None, method="gold
 class Search:
     """The search one iteration at a time, as C++'s golden_min::search.
 
-    Search(fun, bounds, args=(), method=..., xatol=..., xrtol=..., maxfev=...) (method
-    "golden_section" or "interpolating"; "global" raises ValueError) makes the two first
-    evaluations (the interpolating method one, and none on bounds that are no bracket); step()
+    Search(fun, bounds, args=(), method=..., xatol=..., xrtol=..., maxfev=..., lipschitz=...,
+    reliability=...) makes the two first evaluations (the interpolating and global methods one,
+    and none on bounds that are no bracket; the global method's trials are kept in room of the
+    search's own, and each of its steps is one evaluation, x1 and f1 its best point so far and
+    x2 and f2 its last trial until the end game); step()
     makes one iteration and returns whether the search goes on (once it has ended it evaluates
     nothing and returns False). lower, upper, x1, f1, x2, f2 (golden section's inner points; for
     the interpolating method the best point so far and the second best), evaluations, iterations
@@ -815,10 +808,9 @@ class Search:
     __slots__ = ("_fun", "_args", "_search")
 
     def __init__(self, fun, bounds, args=(), method="golden_section", xatol=2e-8, xrtol=0.0,
-                 maxfev=None):
+                 maxfev=None, lipschitz=None, reliability=None):
         a, b = _bounds(bounds)
-        _whole_only(method, "Search")
-        options = _options(method, xatol, xrtol, maxfev)
+        options = _options(method, xatol, xrtol, maxfev, lipschitz, reliability)
         self._fun = fun
         self._args = _args(args)
         self._search = _core.Search(a, b, fun, self._args, *options)
@@ -851,8 +843,9 @@ class AskTell:
     """The search that asks for values instead of calling an objective, as C++'s
     golden_min::ask_tell: evaluate the points wherever you like (other processes, a cluster).
 
-    AskTell(bounds, method=..., xatol=..., xrtol=..., maxfev=...) (method "golden_section" or
-    "interpolating"; "global" raises ValueError). ask() gives the point whose value is needed
+    AskTell(bounds, method=..., xatol=..., xrtol=..., maxfev=..., lipschitz=...,
+    reliability=...) (the global method's trials kept in room of its own). ask() gives the point
+    whose value is needed
     next (the same until told; NaN once ended); tell(value) gives its value and returns True.
     Told out of turn (before ask(), a second time for one ask(), or after the end) it returns
     False and changes nothing. A value that is not a real number raises TypeError. ended, and
@@ -867,10 +860,11 @@ class AskTell:
 
     __slots__ = ("_search",)
 
-    def __init__(self, bounds, method="golden_section", xatol=2e-8, xrtol=0.0, maxfev=None):
+    def __init__(self, bounds, method="golden_section", xatol=2e-8, xrtol=0.0, maxfev=None,
+                 lipschitz=None, reliability=None):
         a, b = _bounds(bounds)
-        _whole_only(method, "AskTell")
-        self._search = _core.AskTell(a, b, *_options(method, xatol, xrtol, maxfev))
+        self._search = _core.AskTell(a, b, *_options(method, xatol, xrtol, maxfev, lipschitz,
+                                                     reliability))
 
     def ask(self):
         """The point whose value the search needs next; NaN once it has ended."""

@@ -173,14 +173,30 @@ def test_the_global_options_are_unknown_to_other_methods(method, option):
         golden_min.scipy_method(never_called, bounds=bounds, method=method, **dict([option]))
 
 
-@pytest.mark.parametrize("name, start", [
-    ("Search", lambda: golden_min.Search(never_called, (2.7, 7.5), method="global")),
-    ("AskTell", lambda: golden_min.AskTell((2.7, 7.5), method="global")),
-])
-def test_search_and_ask_tell_do_not_run_the_global_method(name, start):
-    with pytest.raises(ValueError, match=f"^{name}: the global method runs only through "
-                                         "minimize_scalar"):
-        start()
+@pytest.mark.parametrize("options", [{}, {"lipschitz": 4.8}, {"maxfev": 25}])
+def test_search_and_ask_tell_ask_for_minimize_scalars_points(options):
+    f = PROBLEMS["sin_10_3"][0]
+    bounds = PROBLEMS["sin_10_3"][1]
+    points = []
+
+    def logged(x):
+        points.append(x)
+        return f(x)
+
+    alone = golden_min.minimize_scalar(logged, bounds=bounds, method="global", options=options)
+    searched, points = points, []
+    search = golden_min.Search(logged, bounds, method="global", **options)
+    while search.step():
+        assert search.f1 == min(f(x) for x in points)
+    stepped, asked = points, []
+    asking = golden_min.AskTell(bounds, method="global", **options)
+    while not asking.ended:
+        asked.append(asking.ask())
+        asking.tell(f(asked[-1]))
+    assert stepped == searched and asked == searched
+    for r in (search.result(), asking.result()):
+        assert (r.x, r.nfev, r.ending, r.certified) == (alone.x, alone.nfev, alone.ending,
+                                                        alone.certified)
 
 
 @pytest.mark.parametrize("options", [{}, {"lipschitz": 5.0}, {"maxfev": 30},

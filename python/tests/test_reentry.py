@@ -17,8 +17,6 @@ import golden_min
 WAIT = 60  # seconds: only so that a broken build fails instead of hanging
 
 BOUNDS = (0.0, 6.28)
-# The methods that Search and AskTell run (not the global one).
-STEPPED_METHODS = ("golden_section", "interpolating")
 
 
 def bits(value):
@@ -76,7 +74,7 @@ class Reentering:
         return math.cos(x)
 
 
-@pytest.mark.parametrize("method", STEPPED_METHODS)
+@pytest.mark.parametrize("method", golden_min.METHODS)
 @pytest.mark.parametrize("catches", [False, True], ids=["goes_on", "caught"])
 def test_an_objective_that_steps_its_own_search(method, catches):
     points, states = undisturbed(method)
@@ -133,7 +131,7 @@ def step_to_the_end(search):
             pass
 
 
-@pytest.mark.parametrize("method", STEPPED_METHODS)
+@pytest.mark.parametrize("method", golden_min.METHODS)
 def test_two_threads_stepping_one_search(method):
     points, states = undisturbed(method)
     f = Waiting(5)
@@ -191,7 +189,7 @@ def ask_tell_to_the_end(search):
     return state(search)
 
 
-@pytest.mark.parametrize("method", STEPPED_METHODS)
+@pytest.mark.parametrize("method", golden_min.METHODS)
 @pytest.mark.parametrize("reenter", [lambda s: s.ask(), lambda s: s.tell(0.5)],
                          ids=["ask", "tell"])
 def test_a_value_whose_conversion_reenters_its_ask_tell(method, reenter):
@@ -216,7 +214,7 @@ def test_a_value_whose_conversion_reenters_its_ask_tell(method, reenter):
     assert ask_tell_to_the_end(search) == ask_tell_to_the_end(alone)
 
 
-@pytest.mark.parametrize("method", STEPPED_METHODS)
+@pytest.mark.parametrize("method", golden_min.METHODS)
 def test_another_thread_while_a_value_is_told(method):
     alone = golden_min.AskTell(BOUNDS, method=method)
     search = golden_min.AskTell(BOUNDS, method=method)
