@@ -84,6 +84,7 @@ struct global_state {
     int count;           // trials made
     int best;            // the index of the best trial (the first such on a tie)
     int split;           // the interval the asked point splits: between split - 1 and split
+    int last;            // the index of the trial made last
     double asked;        // the point asked for in the global phase
     double a, b;         // the interval
     double cell;         // half the width below which an interval is not split
@@ -227,6 +228,7 @@ inline void insert_trial(global_state& k, int at, double x, double value)
     k.trials.x[at] = x;
     k.trials.f[at] = value;
     ++k.count;
+    k.last = at;
     if (better) {
         k.best = at;
     } else if (k.best >= at) {

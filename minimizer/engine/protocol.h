@@ -256,13 +256,12 @@ inline search_view view_of(const global_state& k)
     if (k.count == 0) {
         return {k.a, k.b, not_a_number, not_a_number, not_a_number, not_a_number, 0, 0};
     }
-    const int last = k.phase == global_phase::second_end ? 0 : k.split;
     return {k.a,
             k.b,
             k.trials.x[k.best],
-            k.trials.x[last],
+            k.trials.x[k.last],
             k.trials.f[k.best],
-            k.trials.f[last],
+            k.trials.f[k.last],
             k.count,
             k.count - 1};
 }

@@ -430,6 +430,10 @@ TEST(GlobalMethod, SearchAndAskTellWithRoomAsMinimize)
         };
         std::vector<double> search_room(golden_min::global_room);
         golden_min::search steps(2.7, 7.5, throwing_every_third, o, search_room.data());
+        // The global phase shows the interval, and its last trial as x2() (a, then b, ...).
+        EXPECT_EQ(steps.lower(), 2.7);
+        EXPECT_EQ(steps.upper(), 7.5);
+        EXPECT_EQ(steps.x2(), 2.7);
         for (;;) {
             const int before = steps.evaluations();
             try {
@@ -448,7 +452,15 @@ TEST(GlobalMethod, SearchAndAskTellWithRoomAsMinimize)
             }
             EXPECT_EQ(steps.f1(), least);
             EXPECT_EQ(steps.f1(), hjl2(steps.x1()));
+            if (steps.evaluations() <= 3) {
+                EXPECT_EQ(steps.x2(), points.back());
+                EXPECT_EQ(steps.f2(), hjl2(points.back()));
+            }
         }
+        // Once ended, a step evaluates nothing.
+        const std::size_t evaluated = points.size();
+        EXPECT_FALSE(steps.step());
+        EXPECT_EQ(points.size(), evaluated);
         EXPECT_EQ(bits_of(points), bits_of(alone.points));
         EXPECT_EQ(bits_of_result(steps.outcome()), bits_of_result(alone.r));
     }
