@@ -260,10 +260,12 @@ int c_steps_many_without_memory(void)
     return all_refused;
 }
 
+double c_sine_sum(double x) { return sin(x) + sin(10 * x / 3); }
+
 static double counted_sine_sum(double x, void* context)
 {
     ++*(int*)context;
-    return sin(x) + sin(10 * x / 3);
+    return c_sine_sum(x);
 }
 
 golden_min_result c_global_sine_sum(double lipschitz, double* gap)
@@ -296,7 +298,7 @@ static double logged_sine_sum(double x, void* context)
         log->points[log->count] = x;
     }
     ++log->count;
-    return sin(x) + sin(10 * x / 3);
+    return c_sine_sum(x);
 }
 
 static int same_result(golden_min_result r, golden_min_result expected)
@@ -326,13 +328,12 @@ int c_global_steps_as_minimize(double lipschitz)
         const double x = golden_min_ask(&asking);
         ok = ok && asked < alone.count && memcmp(&x, &alone.points[asked], sizeof x) == 0;
         ++asked;
-        golden_min_tell(&asking, sin(x) + sin(10 * x / 3));
+        golden_min_tell(&asking, c_sine_sum(x));
     }
     ok = ok && asked == alone.count && same_result(golden_min_ask_tell_outcome(&asking), expected);
 
     stepped.count = 0;
-    golden_min_search_start_with_room(&search, 2.7, 7.5, logged_sine_sum, &stepped, &options,
-                                      room);
+    golden_min_search_start_with_room(&search, 2.7, 7.5, logged_sine_sum, &stepped, &options, room);
     while (golden_min_search_step(&search)) {
     }
     ok = ok && stepped.count == alone.count &&

@@ -53,6 +53,9 @@ int c_steps_refuses_out_of_turn(void);
  * for none), through golden_min_minimize_certified, its gap in *gap; evaluations -1 where f was
  * called a different number of times, or golden_min_minimize gives other bits. */
 golden_min_result c_global_sine_sum(double lipschitz, double* gap);
+/* That objective, as compiled here (for a C++ search of the same values, whatever flags the
+ * client is compiled with). */
+double c_sine_sum(double x);
 
 /* The same search through golden_min_ask_tell_start_with_room and
  * golden_min_search_start_with_room: 1 where both ask for golden_min_minimize's points in turn

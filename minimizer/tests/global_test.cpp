@@ -542,7 +542,7 @@ TEST(GlobalMethod, PointsArePinned)
 TEST(GlobalMethod, FromCAsFromCxx)
 {
     for (const double lipschitz : {0.0, 4.8, 0.1}) {
-        const result r = golden_min::minimize(2.7, 7.5, hjl2, global(lipschitz));
+        const result r = golden_min::minimize(2.7, 7.5, c_sine_sum, global(lipschitz));
         double gap = 0;
         const golden_min_result from_c = c_global_sine_sum(lipschitz, &gap);
         EXPECT_EQ(bits_of(from_c.x), bits_of(r.x)) << lipschitz;
