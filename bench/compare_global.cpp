@@ -32,7 +32,7 @@ struct run {
 
 run search(int index, golden_min::method method, double lipschitz)
 {
-    const multimodal_problem& p = multimodal_problems()[index];
+    const multimodal_problem& p = golden_min_bench::problem_at(index);
     golden_min::options o;
     o.method = method;
     o.lipschitz = lipschitz;
@@ -92,9 +92,11 @@ int main(int argc, char** argv)
     std::printf("| problem | interval | global: found, evaluations, distance | with L: found, "
                 "evaluations, certified gap | L (published) | interpolating: found, "
                 "evaluations |\n|---|---|---|---|---|---|\n");
-    summary global[4], with_l[4], local[4];
+    summary global[4];
+    summary with_l[4];
+    summary local[4];
     for (int i = 0; i < n; ++i) {
-        const multimodal_problem& p = multimodal_problems()[i];
+        const multimodal_problem& p = golden_min_bench::problem_at(i);
         const double lipschitz = known(i).lipschitz;
         const run g = search(i, golden_min::method::global, 0.0);
         const run l = search(i, golden_min::method::global, lipschitz);

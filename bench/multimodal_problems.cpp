@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 
 namespace golden_min_bench {
@@ -17,13 +18,13 @@ constexpr double pi = 3.14159265358979323846;
 using problem = multimodal_problem;
 
 // Hansen, Jaumard and Lu (1992), problems 1 to 20.
-double p01(const problem&, double x)
+double p01(const problem& /*p*/, double x)
 {
     return std::pow(x, 6) / 6 - 52.0 / 25 * std::pow(x, 5) + 39.0 / 80 * std::pow(x, 4) +
            71.0 / 10 * std::pow(x, 3) - 79.0 / 20 * x * x - x + 0.1;
 }
-double p02(const problem&, double x) { return std::sin(x) + std::sin(10 * x / 3); }
-double p03(const problem&, double x)
+double p02(const problem& /*p*/, double x) { return std::sin(x) + std::sin(10 * x / 3); }
+double p03(const problem& /*p*/, double x)
 {
     double sum = 0;
     for (int k = 1; k <= 5; ++k) {
@@ -31,14 +32,14 @@ double p03(const problem&, double x)
     }
     return -sum;
 }
-double p04(const problem&, double x) { return -(16 * x * x - 24 * x + 5) * std::exp(-x); }
-double p05(const problem&, double x) { return (3 * x - 1.4) * std::sin(18 * x); }
-double p06(const problem&, double x) { return -(x + std::sin(x)) * std::exp(-x * x); }
-double p07(const problem&, double x)
+double p04(const problem& /*p*/, double x) { return -(16 * x * x - 24 * x + 5) * std::exp(-x); }
+double p05(const problem& /*p*/, double x) { return (3 * x - 1.4) * std::sin(18 * x); }
+double p06(const problem& /*p*/, double x) { return -(x + std::sin(x)) * std::exp(-x * x); }
+double p07(const problem& /*p*/, double x)
 {
     return std::sin(x) + std::sin(10 * x / 3) + std::log(x) - 0.84 * x + 3;
 }
-double p08(const problem&, double x)
+double p08(const problem& /*p*/, double x)
 {
     double sum = 0;
     for (int k = 1; k <= 5; ++k) {
@@ -46,27 +47,30 @@ double p08(const problem&, double x)
     }
     return -sum;
 }
-double p09(const problem&, double x) { return std::sin(x) + std::sin(2 * x / 3); }
-double p10(const problem&, double x) { return -x * std::sin(x); }
-double p11(const problem&, double x) { return 2 * std::cos(x) + std::cos(2 * x); }
-double p12(const problem&, double x) { return std::pow(std::sin(x), 3) + std::pow(std::cos(x), 3); }
-double p13(const problem&, double x) { return -std::pow(x, 2.0 / 3) - std::cbrt(1 - x * x); }
-double p14(const problem&, double x) { return -std::exp(-x) * std::sin(2 * pi * x); }
-double p15(const problem&, double x) { return (x * x - 5 * x + 6) / (x * x + 1); }
-double p16(const problem&, double x) { return 2 * (x - 3) * (x - 3) + std::exp(x * x / 2); }
-double p17(const problem&, double x)
+double p09(const problem& /*p*/, double x) { return std::sin(x) + std::sin(2 * x / 3); }
+double p10(const problem& /*p*/, double x) { return -x * std::sin(x); }
+double p11(const problem& /*p*/, double x) { return 2 * std::cos(x) + std::cos(2 * x); }
+double p12(const problem& /*p*/, double x)
+{
+    return std::pow(std::sin(x), 3) + std::pow(std::cos(x), 3);
+}
+double p13(const problem& /*p*/, double x) { return -std::pow(x, 2.0 / 3) - std::cbrt(1 - x * x); }
+double p14(const problem& /*p*/, double x) { return -std::exp(-x) * std::sin(2 * pi * x); }
+double p15(const problem& /*p*/, double x) { return (x * x - 5 * x + 6) / (x * x + 1); }
+double p16(const problem& /*p*/, double x) { return 2 * (x - 3) * (x - 3) + std::exp(x * x / 2); }
+double p17(const problem& /*p*/, double x)
 {
     return std::pow(x, 6) - 15 * std::pow(x, 4) + 27 * x * x + 250;
 }
-double p18(const problem&, double x)
+double p18(const problem& /*p*/, double x)
 {
     return x <= 3 ? (x - 2) * (x - 2) : 2 * std::log(x - 2) + 1;
 }
-double p19(const problem&, double x) { return -x + std::sin(3 * x) - 1; }
-double p20(const problem&, double x) { return -(x - std::sin(x)) * std::exp(-x * x); }
+double p19(const problem& /*p*/, double x) { return -x + std::sin(3 * x) - 1; }
+double p20(const problem& /*p*/, double x) { return -(x - std::sin(x)) * std::exp(-x * x); }
 
 // Five more from the literature.
-double shubert(const problem&, double x)
+double shubert(const problem& /*p*/, double x)
 {
     double sum = 0;
     for (int k = 1; k <= 5; ++k) {
@@ -74,22 +78,22 @@ double shubert(const problem&, double x)
     }
     return sum;
 }
-double gramacy_lee(const problem&, double x)
+double gramacy_lee(const problem& /*p*/, double x)
 {
     return std::sin(10 * pi * x) / (2 * x) + std::pow(x - 1, 4);
 }
-double forrester(const problem&, double x)
+double forrester(const problem& /*p*/, double x)
 {
     return (6 * x - 2) * (6 * x - 2) * std::sin(12 * x - 4);
 }
-double levy(const problem&, double x)
+double levy(const problem& /*p*/, double x)
 {
     const double w = 1 + (x - 1) / 4;
     const double s = std::sin(pi * w);
     const double t = std::sin(2 * pi * w);
     return s * s + (w - 1) * (w - 1) * (1 + t * t);
 }
-double rastrigin(const problem&, double x) { return 10 + x * x - 10 * std::cos(2 * pi * x); }
+double rastrigin(const problem& /*p*/, double x) { return 10 + x * x - 10 * std::cos(2 * pi * x); }
 
 // Shekel-type: -sum of 1 / ((k_i (x - a_i))^2 + c_i), ten terms, on [0, 10].
 double shekel(const problem& p, double x)
@@ -226,14 +230,14 @@ double refined_minimizer(const problem& p, double a, double b)
 
 known_minimum work_out(const problem& p)
 {
-    constexpr int cells = 1 << 18;
-    const double h = (p.upper - p.lower) / cells;
+    constexpr std::size_t cells = std::size_t{1} << 18;
+    const double h = (p.upper - p.lower) / static_cast<double>(cells);
     std::vector<double> values(cells + 1);
-    double least = INFINITY;
-    double most = -INFINITY;
+    double least = std::numeric_limits<double>::infinity();
+    double most = -std::numeric_limits<double>::infinity();
     double steepest = 0;
-    for (int i = 0; i <= cells; ++i) {
-        values[i] = p.f(p, i == cells ? p.upper : p.lower + i * h);
+    for (std::size_t i = 0; i <= cells; ++i) {
+        values[i] = p.f(p, i == cells ? p.upper : p.lower + static_cast<double>(i) * h);
         least = std::min(least, values[i]);
         most = std::max(most, values[i]);
         if (i > 0) {
@@ -242,14 +246,14 @@ known_minimum work_out(const problem& p)
     }
     const double allowance = 1e-9 * (most - least) + 1e-12;
     std::vector<std::pair<double, double>> candidates;  // (x, value)
-    for (int i = 0; i <= cells; ++i) {
+    for (std::size_t i = 0; i <= cells; ++i) {
         const bool left_ok = i == 0 || values[i] <= values[i - 1];
         const bool right_ok = i == cells || values[i] <= values[i + 1];
         if (!left_ok || !right_ok || values[i] > least + 1e3 * allowance) {
             continue;
         }
-        const double a = i == 0 ? p.lower : p.lower + (i - 1) * h;
-        const double b = i == cells ? p.upper : p.lower + (i + 1) * h;
+        const double a = i == 0 ? p.lower : p.lower + static_cast<double>(i - 1) * h;
+        const double b = i == cells ? p.upper : p.lower + static_cast<double>(i + 1) * h;
         double x = refined_minimizer(p, a, b);
         double fx = p.f(p, x);
         // A minimum at an end of the interval.
@@ -259,10 +263,10 @@ known_minimum work_out(const problem& p)
                 fx = p.f(p, end);
             }
         }
-        candidates.push_back({x, fx});
+        candidates.emplace_back(x, fx);
     }
     known_minimum k;
-    k.value = INFINITY;
+    k.value = std::numeric_limits<double>::infinity();
     for (const auto& [x, fx] : candidates) {
         k.value = std::min(k.value, fx);
     }
@@ -284,18 +288,23 @@ const std::vector<multimodal_problem>& multimodal_problems()
     return set;
 }
 
+const multimodal_problem& problem_at(int index)
+{
+    return multimodal_problems()[static_cast<std::size_t>(index)];
+}
+
 const known_minimum& known(int index)
 {
     static std::vector<known_minimum> worked_out(multimodal_problems().size());
     static std::vector<std::once_flag> once(multimodal_problems().size());
-    std::call_once(once[index],
-                   [index] { worked_out[index] = work_out(multimodal_problems()[index]); });
-    return worked_out[index];
+    const auto i = static_cast<std::size_t>(index);
+    std::call_once(once[i], [i, index] { worked_out[i] = work_out(problem_at(index)); });
+    return worked_out[i];
 }
 
 double distance_to_global(int index, double x)
 {
-    double nearest = INFINITY;
+    double nearest = std::numeric_limits<double>::infinity();
     for (const double m : known(index).minimizers) {
         nearest = std::min(nearest, std::fabs(x - m));
     }
@@ -304,7 +313,7 @@ double distance_to_global(int index, double x)
 
 bool found_global(int index, double x)
 {
-    const multimodal_problem& p = multimodal_problems()[index];
+    const multimodal_problem& p = problem_at(index);
     return distance_to_global(index, x) <= 1e-4 * (p.upper - p.lower);
 }
 
@@ -312,25 +321,23 @@ bool found_global(int index, double x)
 
 using golden_min_bench::known;
 using golden_min_bench::multimodal_problems;
+using golden_min_bench::problem_at;
 
 extern "C" {
 int golden_min_bench_multimodal_count(void)
 {
     return static_cast<int>(multimodal_problems().size());
 }
-const char* golden_min_bench_multimodal_name(int index)
-{
-    return multimodal_problems()[index].name;
-}
+const char* golden_min_bench_multimodal_name(int index) { return problem_at(index).name; }
 int golden_min_bench_multimodal_class(int index)
 {
-    return static_cast<int>(multimodal_problems()[index].kind);
+    return static_cast<int>(problem_at(index).kind);
 }
-double golden_min_bench_multimodal_lower(int index) { return multimodal_problems()[index].lower; }
-double golden_min_bench_multimodal_upper(int index) { return multimodal_problems()[index].upper; }
+double golden_min_bench_multimodal_lower(int index) { return problem_at(index).lower; }
+double golden_min_bench_multimodal_upper(int index) { return problem_at(index).upper; }
 double golden_min_bench_multimodal_published_lipschitz(int index)
 {
-    return multimodal_problems()[index].published_lipschitz;
+    return problem_at(index).published_lipschitz;
 }
 double golden_min_bench_multimodal_lipschitz(int index) { return known(index).lipschitz; }
 double golden_min_bench_multimodal_least_value(int index) { return known(index).value; }
@@ -344,7 +351,7 @@ int golden_min_bench_multimodal_found(int index, double x)
 }
 double golden_min_bench_multimodal_value(int index, double x)
 {
-    const golden_min_bench::multimodal_problem& p = multimodal_problems()[index];
+    const golden_min_bench::multimodal_problem& p = problem_at(index);
     return p.f(p, x);
 }
 }

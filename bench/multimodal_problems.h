@@ -41,6 +41,9 @@ struct known_minimum {
 
 const std::vector<multimodal_problem>& multimodal_problems();
 
+// Problem index of the set.
+const multimodal_problem& problem_at(int index);
+
 // Worked out once for each problem, then kept.
 const known_minimum& known(int index);
 

@@ -339,7 +339,8 @@ public:
     GOLDEN_MIN_API search(double a, double b, double (*f)(double x, void* context), void* context,
                           const options& settings, double* room);
     template <class Objective, std::enable_if_t<detail::is_callable_objective<Objective>, int> = 0>
-    search(double a, double b, Objective& f, const options& settings, double* room)
+    search(double a, double b, Objective& f, const options& settings,
+           double* room)  // NOLINT(readability-non-const-parameter): the search writes there
         : search(a, b, detail::call_through_context<Objective>, detail::context_of(f), settings,
                  room)
     {

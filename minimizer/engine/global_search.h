@@ -48,7 +48,8 @@ namespace golden_min::engine {
 
 // The most trials the global phase of minimize makes, in space of its own.
 inline constexpr int global_trials_most = 1000;
-static_assert(golden_min::global_room == 2 * global_trials_most, "x and f for every trial");
+static_assert(golden_min::global_room == 2 * static_cast<std::size_t>(global_trials_most),
+              "x and f for every trial");
 
 // The global phase splits no interval narrower than this share of b - a.
 inline constexpr double cell_share = 2e-3;
@@ -441,6 +442,32 @@ inline int global_evaluations(const global_state& k)
     }
     return k.count + k.end.i.evaluations - k.seeded;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Why every point lies in [a, b], none is evaluated twice, and the search ends within its bound,
+// for any objective (values that change from call to call included).
+//
+//  1. The global phase evaluates a, b, then trial_point's points. Each splits an interval
+//     between neighbouring trials that is at least two cells wide (half_width >= cell), and
+//     lies at least 1/64 of its width from both ends: at least 2^-45 of the larger end of
+//     [a, b] (the cell is at least 2^-40 of it), thousands of units in the last place, so
+//     rounding cannot bring it onto an end, and it lies strictly between two neighbouring
+//     trials, where no trial is. The trials stay in rising order (insert_trial puts each at its
+//     place), so every trial differs from every other, and all lie in [a, b].
+//  2. The end game's bracket is the best trial's cell, between its neighbours, with no trial
+//     inside it but the best one, x. The interpolating method evaluates only points at least
+//     delta (less their rounding) from x and from the ends of its bracket, inside it (its own
+//     proof), so none of them is a trial, and none is evaluated twice.
+//  3. The global phase makes at most room trials (next_trial ends it once count reaches room:
+//     1,000 for minimize, minimize_many and the room of global_room doubles) and at most
+//     max_evaluations (it ends evaluation_limit once count reaches them). The end game begins
+//     with its evaluations at seeded, the trials it was given, and the interpolating method's
+//     proof bounds the evaluations after its first by 6,235 for an absolute tolerance of 2e-8 or
+//     more and 11,185 for any options, whatever point and bracket it begins from: its
+//     checkpoint is set on the cell, and every period after is bounded as there. Its limit,
+//     max_evaluations - count + seeded, leaves it max_evaluations - count more.
+// In all: at most 1,000 + 6,235 evaluations at 2e-8 or more, 1,000 + 11,185 for any options,
+// and never more than max_evaluations.
 
 }  // namespace golden_min::engine
 

@@ -535,7 +535,7 @@ TEST(GlobalMethod, PointsArePinned)
         evaluations += run.r.evaluations;
     }
     EXPECT_EQ(evaluations, 637);
-    EXPECT_EQ(hash, 7920357592542277732u);
+    EXPECT_EQ(hash, 7920357592542277732U);
 }
 
 // From C: the same result, and the certificate's gap.
