@@ -188,9 +188,11 @@ namespace golden_min {
 //     1,000 + 11,185 for any options (the end game's bound, less the point it begins from), and
 //     never more than max_evaluations.
 //   - With L: where every value is finite and no two neighbouring trials are further apart in
-//     value than L times their distance, a certificate: result::certified is 1, and the least
-//     value of any L-Lipschitz function with the values found lies within certified_gap below
-//     best_value (the minorant's least value, rounded down). A trial steeper than L beside a
+//     value than L times their distance (and a unit in the last place of each value, the
+//     objective's own rounding), a certificate: result::certified is 1, and the least value of
+//     any L-Lipschitz function within a unit in the last place of the values found lies within
+//     certified_gap below best_value (the minorant's least value, rounded down, also where
+//     halves round in the subnormals). A trial steeper than L beside a
 //     neighbour ends the search at once, lipschitz_exceeded, with no certificate: the objective
 //     is not L-Lipschitz, and its minorant says nothing.
 //   - Without L: the best of its trials and the end game, not certified. It can miss a valley

@@ -171,13 +171,17 @@ inline double minorant_low(const global_state& k, int i, double lipschitz)
     return sum - lipschitz * half_width(k, i);
 }
 
-// A lower bound of minorant_low, whatever its rounding: each of its four operations errs by at
-// most 2^-53 of its operands' magnitudes.
+// The rounding of halves in the subnormals, where 0.5 x loses its last bit: at most 2^-1075 for
+// each half of a value and each half of an end, and L times that for the reach.
+inline double subnormal_slack(double lipschitz) { return (1.0 + lipschitz) * 0x1p-1071; }
+
+// A lower bound of minorant_low, whatever its rounding: each of its operations errs by at most
+// 2^-53 of its operands' magnitudes, and the halves in the subnormals by subnormal_slack.
 inline double minorant_floor(const global_state& k, int i, double lipschitz)
 {
     const double sum = half_model_value(k, k.trials.f[i]) + half_model_value(k, k.trials.f[i - 1]);
     const double reach = lipschitz * half_width(k, i);
-    return (sum - reach) - (std::fabs(sum) + reach) * 0x1p-48;
+    return (sum - reach) - ((std::fabs(sum) + reach) * 0x1p-48 + subnormal_slack(lipschitz));
 }
 
 // The interval Piyavskii and Shubert's rule splits (the first of the least minorant); 0 where
@@ -240,8 +244,10 @@ inline void insert_trial(global_state& k, int at, double x, double value)
     }
 }
 
-// Whether the trials i - 1 and i are within L of each other, as rounding allows (true where
-// they are not both trials).
+// Whether the trials i - 1 and i are within L of each other (true where they are not both
+// trials), allowing for the rounding of the test itself and a unit in the last place of each
+// value, the objective's own rounding of an L-Lipschitz function (which minorant_floor's margin
+// takes in too): no more, so that values far steeper than L are told, however large they are.
 inline bool within_lipschitz(const global_state& k, int i, double lipschitz)
 {
     if (i < 1 || i >= k.count) {
@@ -249,8 +255,9 @@ inline bool within_lipschitz(const global_state& k, int i, double lipschitz)
     }
     const double rise = std::fabs(half_rise(k, i));
     const double allowed = lipschitz * half_width(k, i);
+    const double values = std::fabs(k.trials.f[i]) + std::fabs(k.trials.f[i - 1]);
     const double rounding =
-        (std::fabs(k.trials.f[i]) + std::fabs(k.trials.f[i - 1]) + allowed) * 0x1p-40;
+        (rise + allowed) * 0x1p-50 + values * 0x1p-52 + subnormal_slack(lipschitz);
     return rise <= allowed + rounding;
 }
 

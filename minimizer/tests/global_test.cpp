@@ -192,6 +192,32 @@ TEST(GlobalMethod, CertificateBoundIsBelowAnExactLeastValue)
     }
 }
 
+// In the subnormals, where halving a value or an end loses its last bit, the certificate still
+// holds: |x - c| is exactly 1-Lipschitz there, with its least value 0.
+TEST(GlobalMethod, CertificateHoldsOnSubnormalIntervals)
+{
+    struct subnormal_case {
+        int a, b, c;  // in units of the least subnormal
+        int limit;
+    };
+    int certified = 0;
+    for (const subnormal_case& t :
+         {subnormal_case{140, 90405, 89966, 0}, subnormal_case{46, 5308, 5305, 113},
+          subnormal_case{46, 5308, 5305, 3}, subnormal_case{46, 5308, 5305, 4},
+          subnormal_case{1, 1 << 20, 777777, 0}, subnormal_case{3, 999, 998, 0}}) {
+        const double c = t.c * DBL_TRUE_MIN;
+        options o = global(1.0, t.limit);
+        o.absolute_tolerance = 0;
+        const result r = golden_min::minimize(
+            t.a * DBL_TRUE_MIN, t.b * DBL_TRUE_MIN, [c](double x) { return std::fabs(x - c); }, o);
+        if (r.certified == 1) {
+            ++certified;
+            EXPECT_LE(r.best_value - r.certified_gap, 0.0) << t.a << " " << t.b << " " << t.c;
+        }
+    }
+    EXPECT_GT(certified, 0);
+}
+
 // A constant the values show to be too small ends the search at once, certifying nothing: every
 // pair of neighbouring trials before the last one is within L, and the last one is steeper
 // than L beside one of its neighbours (beside the right one alone, for the ramp).
@@ -235,10 +261,13 @@ TEST_P(TooSmallAConstant, EndsLipschitzExceededAtTheFirstSteepTrial)
 
 INSTANTIATE_TEST_SUITE_P(
     GlobalMethod, TooSmallAConstant,
-    testing::Values(steep_case{"SineSum", 2.7, 7.5, hjl2, 0.1},
-                    steep_case{"Ramp", 0, 1, [](double x) { return x < 0.9 ? 0 : 5 * (x - 0.9); },
-                               1.0},
-                    steep_case{"Cliff", 0, 1, [](double x) { return x < 0.3 ? 1 : 0.0; }, 2.0}),
+    testing::Values(
+        steep_case{"SineSum", 2.7, 7.5, hjl2, 0.1},
+        steep_case{"Ramp", 0, 1, [](double x) { return x < 0.9 ? 0 : 5 * (x - 0.9); }, 1.0},
+        steep_case{"Cliff", 0, 1, [](double x) { return x < 0.3 ? 1 : 0.0; }, 2.0},
+        // Values so large that their units in the last place dwarf L times a
+        // distance: the slope is told all the same.
+        steep_case{"SteepOnAHugeOffset", 0, 1, [](double x) { return 1e20 + 1e8 * x; }, 1.0}),
     name_of<steep_case>);
 
 // -- promises for any objective ----------------------------------------------------------------
