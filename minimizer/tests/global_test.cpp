@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -63,7 +64,7 @@ logged search_logged(double a, double b, const std::function<double(double)>& f,
 // -- published problems ------------------------------------------------------------------------
 
 struct multimodal_case {
-    const char* name;
+    const char* name;  // cppcheck-suppress unusedStructMember ; read through name_of
     double a, b;
     double (*f)(double);
     std::vector<double> minimizers;  // the published global minimizers
@@ -222,7 +223,7 @@ TEST(GlobalMethod, CertificateHoldsOnSubnormalIntervals)
 // pair of neighbouring trials before the last one is within L, and the last one is steeper
 // than L beside one of its neighbours (beside the right one alone, for the ramp).
 struct steep_case {
-    const char* name;
+    const char* name;  // cppcheck-suppress unusedStructMember ; read through name_of
     double a, b;
     double (*f)(double);
     double lipschitz;
@@ -283,7 +284,7 @@ std::uint64_t mixed(std::uint64_t z)
 double noise(double x) { return static_cast<double>(mixed(bits_of(x)) >> 11) * 0x1p-52 - 1; }
 
 struct any_case {
-    const char* name;
+    const char* name;  // cppcheck-suppress unusedStructMember ; read through name_of
     double a, b;
     double (*f)(double);
 };
@@ -489,6 +490,7 @@ TEST(GlobalMethod, SearchAndAskTellWithRoomAsMinimize)
         // Once ended, a step evaluates nothing.
         const std::size_t evaluated = points.size();
         EXPECT_FALSE(steps.step());
+        // cppcheck-suppress knownConditionTrueFalse ; step() evaluates through the objective
         EXPECT_EQ(points.size(), evaluated);
         EXPECT_EQ(bits_of(points), bits_of(alone.points));
         EXPECT_EQ(bits_of_result(steps.outcome()), bits_of_result(alone.r));
@@ -558,9 +560,9 @@ TEST(GlobalMethod, PointsArePinned)
           pinned_case{0, 10, shekel5, 0}, pinned_case{-5, 5, hjl15, 7.1},
           pinned_case{-4, 4, hjl17, 2800}, pinned_case{0, 10, shekel5, 30}}) {
         const logged run = search_logged(c.a, c.b, c.f, global(c.lipschitz));
-        for (const double x : run.points) {
-            hash = (hash ^ bits_of(x)) * 1099511628211ULL;
-        }
+        hash = std::accumulate(
+            run.points.begin(), run.points.end(), hash,
+            [](std::uint64_t h, double x) { return (h ^ bits_of(x)) * 1099511628211ULL; });
         evaluations += run.r.evaluations;
     }
     EXPECT_EQ(evaluations, 637);
