@@ -10,7 +10,8 @@
 // the last two bytes before them), and 20 more the options of a golden_min::search of it too
 // (the magnitudes of two doubles as tolerances, and an evaluation limit of 0 or 2 to 2,001),
 // checked step by step and against minimize and ask_tell, and one more the method (its lowest
-// bit: interpolating); missing bytes read as zero.
+// bit: interpolating; the next: the global method instead, and the one after, with both slopes'
+// larger as its Lipschitz constant); missing bytes read as zero.
 #include "golden_section_min.h"
 
 #include "double_bits.h"
@@ -126,7 +127,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const v_shape v{current.p, falling, rising};
         broken = check_finds_minimizer(a, b, v);
         if (broken.empty() && size > 36) {
-            broken = check_search_with_options(a, b, v, options_from(bytes));
+            golden_min::options o = options_from(bytes);
+            if ((bytes[56] & 2U) != 0) {
+                // The global method, with a Lipschitz constant of both slopes or without one.
+                o.method = golden_min::method::global;
+                o.lipschitz = (bytes[56] & 4U) != 0 ? std::fmax(falling, rising) : 0.0;
+                broken = check_global_search(a, b, v, o);
+            } else {
+                broken = check_search_with_options(a, b, v, o);
+            }
         }
     } else {
         broken = check_search_properties(a, b, recorded<fuzzed_objective>);

@@ -297,4 +297,26 @@ TEST(RandomIntervals, GiveTheSameBitsOnEveryTarget)
     EXPECT_EQ(digest, 0x9f81a67c8e648e72ULL);
 }
 
+// The global method on the known-minimizer cases with random options, without and with a
+// Lipschitz constant of both slopes: every point inside and none twice, within its bound, the
+// same bits through minimize, search and ask_tell, and every certificate true.
+TEST(RandomOptions, KeepTheGlobalMethodsPromises)
+{
+    random_bits rng(20261226);
+    int failures = 0;
+    for (int i = 0; i < 3000 && failures < 10; ++i) {
+        const v_case c = random_v_case(rng);
+        golden_min::options o = random_options(rng);
+        o.method = golden_min::method::global;
+        o.lipschitz = rng.below(2) == 0 ? 0.0 : std::fmax(c.v.falling_slope, c.v.rising_slope);
+        const std::string broken = check_global_search(c.ends.lower, c.ends.upper, c.v, o);
+        if (!broken.empty()) {
+            ADD_FAILURE() << "global(" << std::hexfloat << c.ends.lower << ", " << c.ends.upper
+                          << ") for p " << c.v.p << ", slopes " << c.v.falling_slope << " and "
+                          << c.v.rising_slope << ", L " << o.lipschitz << ": " << broken;
+            ++failures;
+        }
+    }
+}
+
 }  // namespace

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -342,6 +344,67 @@ std::string check_search_with_options(double a, double b, const v_shape& shape,
         }
         break;
     default: return "unexpected ending " + std::to_string(static_cast<int>(r.how));
+    }
+    return "";
+}
+
+std::string check_global_search(double a, double b, const v_shape& shape,
+                                const golden_min::options& o)
+{
+    bool tied = false;
+    std::vector<double> called;
+    const golden_min::result r = golden_min::minimize(
+        a, b,
+        [&](double x) {
+            called.push_back(x);
+            const double value = shape(x);
+            tied = tied || (x != shape.p && (std::isinf(value) || std::fabs(value) < DBL_MIN));
+            return value;
+        },
+        o);
+    std::vector<double> room(golden_min::global_room);
+    std::vector<double> stepped;
+    const auto recorded_v = [&](double x) {
+        stepped.push_back(x);
+        return shape(x);
+    };
+    golden_min::search steps(a, b, recorded_v, o, room.data());
+    while (steps.step()) {
+    }
+    std::vector<double> asked;
+    golden_min::ask_tell s(a, b, o, room.data());
+    while (!s.ended() && asked.size() <= called.size()) {
+        asked.push_back(s.ask());
+        s.tell(shape(asked.back()));
+    }
+    const auto bits = bits_of_result(r);
+    if (bits_of(stepped) != bits_of(called) || bits_of_result(steps.outcome()) != bits) {
+        return "global: search and minimize differ";
+    }
+    if (bits_of(asked) != bits_of(called) || bits_of_result(s.outcome()) != bits) {
+        return "global: ask_tell and minimize differ";
+    }
+    if (!std::all_of(called.begin(), called.end(), [a, b](double x) { return a <= x && x <= b; })) {
+        return "global: evaluated outside the interval";
+    }
+    std::vector<std::uint64_t> sorted = bits_of(called);
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+        return "global: a point evaluated twice";
+    }
+    const int bound = o.absolute_tolerance >= 2e-8 ? global_evaluation_bound
+                                                   : global_evaluation_bound_any_options;
+    if (r.evaluations != static_cast<int>(called.size()) || r.evaluations > bound ||
+        (o.max_evaluations != 0 && r.evaluations > o.max_evaluations)) {
+        return "global: too many evaluations: " + std::to_string(r.evaluations);
+    }
+    if (o.lipschitz > 0.0 && !tied) {
+        if (r.how == golden_min::ending::lipschitz_exceeded) {
+            return "global: a valid Lipschitz constant reported exceeded";
+        }
+        if (r.certified == 1 && !(r.best_value - r.certified_gap <= 0.0)) {
+            return "global: the certificate is false";
+        }
     }
     return "";
 }

@@ -21,6 +21,10 @@ constexpr int evaluation_bound_any_options = 17844;
 // any options.
 constexpr int interpolating_evaluation_bound = 6236;
 constexpr int interpolating_evaluation_bound_any_options = 11186;
+// The global method's: 1,000 trials and the interpolating method's bounds less the point it
+// begins from.
+constexpr int global_evaluation_bound = 1000 + 6235;
+constexpr int global_evaluation_bound_any_options = 1000 + 11185;
 
 // Bit for bit, except that NaNs are alike: which of two NaN operands an addition passes on, and
 // so the sign the result has, is the compiler's choice of operand order.
@@ -56,5 +60,15 @@ std::string check_finds_minimizer(double a, double b, const v_shape& v);
 // and an ending that says what happened. Returns the first property broken, or an empty text.
 std::string check_search_with_options(double a, double b, const v_shape& shape,
                                       const golden_min::options& o);
+
+// Checks the global method on v (o.method global, with or without a Lipschitz constant at least
+// both slopes): every point inside [a, b] and none twice, no more evaluations than its bound
+// (global_evaluation_bound for an absolute tolerance of 2e-8 or more) or the limit, the same
+// points and result from minimize, a search and an ask_tell with room; and with the constant,
+// unless values overflow or underflow, no lipschitz_exceeded, and where certified, v's least
+// value 0 at or above best_value - certified_gap. Returns the first property broken, or an
+// empty text.
+std::string check_global_search(double a, double b, const v_shape& shape,
+                                const golden_min::options& o);
 
 #endif
