@@ -22,8 +22,9 @@ struct search_data {
     double point;  // the point the search asks for next
 };
 
-// The global method's step: one evaluation, taken once the objective has returned it.
-bool evaluate_global_step(search_data& s)
+// The global method's step: one evaluation, taken once the objective has returned it. A call of
+// its own, out of the other methods' way (inlined, it costs their steps 3% more instructions).
+[[gnu::noinline, gnu::cold]] bool evaluate_global_step(search_data& s)
 {
     if (how_of(s.g) != ending::in_progress) {
         return false;
@@ -38,7 +39,7 @@ bool evaluate_global_step(search_data& s)
 // the same point.
 bool evaluate_to_next_step(search_data& s)
 {
-    if (s.global) {
+    if (__builtin_expect(static_cast<long>(s.global), 0) != 0) {
         return evaluate_global_step(s);
     }
     if (s.m.method == search_machine::kind::invalid_options) {
