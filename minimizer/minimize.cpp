@@ -50,7 +50,7 @@ result minimize_with(double a, double b, const Objective& f, const options& o)
 
 // lipschitz 0 or finite and positive, reliability 0 or finite and above 1; both 0 but for the
 // global method, which uses them (reliability only without lipschitz).
-bool valid_global_options(const options& o)
+bool valid_global_options(const options& o) noexcept
 {
     const bool lipschitz_in_range =
         o.lipschitz == 0.0 || (o.lipschitz > 0.0 && o.lipschitz < infinity);
