@@ -6,9 +6,13 @@
 // have slots of their own, with room for their trials.
 #include "golden_section_min.h"
 
+#include "engine/golden_lanes.h"
 #include "engine/held.h"
 #include "engine/protocol.h"
 
+#include <climits>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -67,6 +71,132 @@ void fetch(const void* slots, std::size_t i)
     static_cast<void>(slots);
     static_cast<void>(i);
 #endif
+}
+
+// -- golden section in lanes -----------------------------------------------------------------
+//
+// A block of golden-section problems keeps, after its slots, the planes of golden_lanes.h, one
+// double a problem in each: minimize_many's slot size for golden section is a slot and its
+// share of the planes.
+
+bool golden_batch(const golden_min::options& settings)
+{
+    return settings.method == golden_min::method::golden_section;
+}
+
+constexpr std::size_t golden_problem_size = slot_size + golden_plane_count * sizeof(double);
+
+golden_planes planes_of(void* slots, std::size_t n)
+{
+    auto* const first =
+        reinterpret_cast<double*>(static_cast<unsigned char*>(slots) + n * slot_size);
+    return {first,         first + n,     first + 2 * n, first + 3 * n,
+            first + 4 * n, first + 5 * n, first + 6 * n, first + 7 * n};
+}
+
+// The value at the point that the problem at place j asked for, taken by its own step, where
+// the lanes could not take it (or the problem was not in them); it comes back into the lanes
+// where its next step is an ordinary one. Returns whether it still searches.
+[[gnu::noinline]] bool take_outside_lanes(golden_min::detail::many_searches& m,
+                                          const golden_planes p, const double* values,
+                                          std::size_t j, const golden_min::options& settings)
+{
+    many_slot& s = slot_in(m.slots, m.indices[j]);
+    golden_state& k = s.m.g;
+    if (in_lanes(p, j)) {
+        written_back(k, p, j, m.points[j]);
+    }
+    s.asked = take(k, values[j], settings);
+    if (how_of(k) != ending::in_progress) {
+        leave_lanes(p, j);
+        return false;
+    }
+    m.points[j] = s.asked;
+    if (steps_in_lanes(k)) {
+        enter_lanes(k, p, j);
+    } else {
+        leave_lanes(p, j);
+    }
+    return true;
+}
+
+// The lanes' step, for each width of vector (golden_lane_step.h says why it is included twice).
+namespace two_lanes {
+#include "engine/golden_lane_step.h"
+}  // namespace two_lanes
+
+std::size_t round_of_2(golden_min::detail::many_searches& m, const golden_planes& p,
+                       const double* values, const golden_min::options& settings,
+                       double most_values)
+{
+    return two_lanes::round_of_lanes<2>(
+        p, m.points, values, m.count, most_values,
+        [&](std::size_t j) { return take_outside_lanes(m, p, values, j, settings); });
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#if !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace four_lanes {
+#include "engine/golden_lane_step.h"
+}  // namespace four_lanes
+#if !defined(__clang__)
+#pragma GCC pop_options
+#endif
+
+[[gnu::target("avx2")]] std::size_t round_of_4(golden_min::detail::many_searches& m,
+                                               const golden_planes& p, const double* values,
+                                               const golden_min::options& settings,
+                                               double most_values)
+{
+    return four_lanes::round_of_lanes<4>(
+        p, m.points, values, m.count, most_values,
+        [&](std::size_t j) { return take_outside_lanes(m, p, values, j, settings); });
+}
+
+#endif
+
+// Four lanes where the processor has AVX2 (x86-64, chosen as each round begins), two elsewhere,
+// in the SSE2 or NEON registers that every target has. (AVX-512's eight lanes measured no
+// faster than AVX2's four here: the round is bound by the planes' loads and stores.)
+std::size_t round_in_widest_lanes(golden_min::detail::many_searches& m, const golden_planes& p,
+                                  const double* values, const golden_min::options& settings,
+                                  double most_values)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2")) {
+        return round_of_4(m, p, values, settings, most_values);
+    }
+#endif
+    return round_of_2(m, p, values, settings, most_values);
+}
+
+// Drops the problems that ended from the places still searching, keeping the order.
+void drop_ended(golden_min::detail::many_searches& m, const golden_planes& p)
+{
+    std::size_t still = 0;
+    for (std::size_t j = 0; j < m.count; ++j) {
+        if (in_lanes(p, j) || how_of(slot_in(m.slots, m.indices[j]).m.g) == ending::in_progress) {
+            m.indices[still] = m.indices[j];
+            m.points[still] = m.points[j];
+            move_in_planes(p, j, still);
+            ++still;
+        }
+    }
+    m.count = still;
+}
+
+void tell_golden_many(golden_min::detail::many_searches& m, const double* values,
+                      const golden_min::options& settings)
+{
+    const golden_planes p = planes_of(m.slots, m.n);
+    const int most = settings.max_evaluations == 0 ? INT_MAX : settings.max_evaluations;
+    const double most_values = static_cast<double>(most) - 1.0;
+    if (round_in_widest_lanes(m, p, values, settings, most_values) > 0) {
+        drop_ended(m, p);
+    }
 }
 
 // A problem of the global method: its state, the point it asks for, and its trials, in a slot
@@ -192,7 +322,10 @@ namespace detail {
 
 std::size_t many_slot_size(const options& settings)
 {
-    return global_batch(settings) ? global_slot_size : slot_size;
+    if (global_batch(settings)) {
+        return global_slot_size;
+    }
+    return golden_batch(settings) ? golden_problem_size : slot_size;
 }
 
 void start_many(many_searches& m, const double* lower, const double* upper, const options& settings)
@@ -203,12 +336,21 @@ void start_many(many_searches& m, const double* lower, const double* upper, cons
     }
     static_assert(std::is_trivially_copyable_v<many_slot> && alignof(many_slot) <= alignof(double));
     m.count = 0;
+    const bool options_valid = valid(settings);
     for (std::size_t i = 0; i < m.n; ++i) {
-        many_slot& s = *::new (static_cast<void*>(&slot_in(m.slots, i))) many_slot{};
-        s.asked = start(s.m, lower[i], upper[i], settings);
+        // Nothing written: the start sets every field that is read.
+        many_slot& s = *::new (static_cast<void*>(&slot_in(m.slots, i))) many_slot;
+        s.asked = start(s.m, lower[i], upper[i], settings, options_valid);
         if (!engine::ended(s.m)) {
             m.indices[m.count] = i;
             m.points[m.count++] = s.asked;
+        }
+    }
+    // The first step asks for two points, each by the problem's own step.
+    if (golden_batch(settings)) {
+        const golden_planes p = planes_of(m.slots, m.n);
+        for (std::size_t j = 0; j < m.count; ++j) {
+            leave_lanes(p, j);
         }
     }
 }
@@ -220,6 +362,10 @@ void tell_many(many_searches& m, const double* values, const options& settings)
     }
     if (global_batch(settings)) {
         tell_global_many(m, values, settings);
+        return;
+    }
+    if (golden_batch(settings)) {
+        tell_golden_many(m, values, settings);
         return;
     }
     // Every problem has the same options, and so the same method: it is chosen once, from the
@@ -254,6 +400,17 @@ void many_outcomes(const many_searches& m, const options& settings, result* resu
     }
     for (std::size_t i = 0; i < m.n; ++i) {
         results[i] = engine::outcome(slot_in(m.slots, i).m);
+    }
+    // A batch stopped with problems in the lanes: their state is the planes'.
+    if (golden_batch(settings)) {
+        const golden_planes p = planes_of(m.slots, m.n);
+        for (std::size_t j = 0; j < m.count; ++j) {
+            if (in_lanes(p, j)) {
+                golden_state k = slot_in(m.slots, m.indices[j]).m.g;
+                written_back(k, p, j, m.points[j]);
+                results[m.indices[j]] = engine::outcome(k);
+            }
+        }
     }
 }
 

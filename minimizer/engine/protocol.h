@@ -295,10 +295,11 @@ template <> inline interpolating_search& state_of<interpolating_search>(search_m
     return m.i;
 }
 
-// Starts the search where the options are valid; otherwise it has ended, with nothing asked.
-inline double start(search_machine& m, double a, double b, const options& o)
+// Starts the search where the options are valid (options_valid: valid(o), which minimize_many
+// works out once for all its problems); otherwise it has ended, with nothing asked.
+inline double start(search_machine& m, double a, double b, const options& o, bool options_valid)
 {
-    if (!valid(o)) {
+    if (!options_valid) {
         m.method = search_machine::kind::invalid_options;
         return not_a_number;
     }
@@ -315,6 +316,11 @@ inline double start(search_machine& m, double a, double b, const options& o)
     }
     m.method = search_machine::kind::golden;
     return start(*::new (static_cast<void*>(&m.g)) golden_state, a, b, o);
+}
+
+inline double start(search_machine& m, double a, double b, const options& o)
+{
+    return start(m, a, b, o, valid(o));
 }
 
 inline double take(search_machine& m, double value, const options& o)

@@ -316,6 +316,98 @@ TEST(MinimizeMany, GivesEachProblemItsSingleSearchsResult)
     }
 }
 
+// Golden section's batch steps its problems in vector lanes while their steps are ordinary, and
+// by each problem's own step where they are not: at the first two points, a tie or a NaN value,
+// values that change from call to call, a point out of order on an interval with ends far
+// larger than its minimum, a width that overflowed, the evaluation limit, the last steps and
+// the stuck bracket. Every problem of a batch (whole vectors and a few more, in blocks of the
+// default size and of six) asks for the same points in the same order as its single search, and
+// ends with the same result, bit for bit.
+struct lane_problem {
+    int kind;
+    double centre;
+    int calls;
+    double operator()(double x)
+    {
+        const double s = (x - centre) * (x - centre);
+        ++calls;
+        switch (kind) {
+        case 0: return s;
+        case 1: return std::floor(std::fabs(x - centre) * 16.0);  // flat steps: ties
+        case 2: return x > centre + 0.1 ? nan : s;                // NaN to the right
+        case 3: return x < centre - 0.2 ? inf : s;                // +infinity to the left
+        case 4: return 1.0;                                       // all ties
+        case 5: return -x;                                        // falls to the upper end
+        default: return calls % 3 == 0 ? s + 1e-3 : s;            // values change from call to call
+        }
+    }
+};
+
+TEST(MinimizeMany, LanesTakeEveryTurnOfASingleSearch)
+{
+    constexpr int kinds = 7;
+    const std::vector<std::pair<double, double>> intervals{
+        {0.0, 1.0},
+        {-1e20, 1e20},
+        {1e9, 1000000010.0},
+        {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()},
+        {0x1p-1060, 0x1p-1050},
+        {1.0, 0.0},
+        {-3.0, 3.0}};
+    const std::size_t n = kinds * intervals.size();
+    std::vector<double> lower(n);
+    std::vector<double> upper(n);
+    std::vector<lane_problem> problems(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& [a, b] = intervals[i / kinds];
+        lower[i] = a;
+        upper[i] = b;
+        const double centre = std::isfinite(a + (b - a) * 0.3) ? a + (b - a) * 0.3 : 0.3;
+        problems[i] = {static_cast<int>(i % kinds), centre + 0.01 * static_cast<double>(i), 0};
+    }
+    for (const options o : {defaults, options{0.0, 0.0, 0}, options{2e-8, 0.0, 7},
+                            options{2e-8, 0.0, 25}, options{1e-10, 1e-3, 0}}) {
+        std::vector<result> singles(n);
+        std::vector<std::vector<double>> single_points(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            lane_problem f = problems[i];
+            singles[i] = golden_min::minimize(
+                lower[i], upper[i],
+                [&](double x) {
+                    single_points[i].push_back(x);
+                    return f(x);
+                },
+                o);
+        }
+        for (const std::size_t block : {std::size_t{0}, std::size_t{6}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "blocks of " << block << ", max_evaluations " << o.max_evaluations);
+            std::vector<lane_problem> batch = problems;
+            std::vector<std::vector<double>> batch_points(n);
+            std::vector<result> results(n);
+            golden_min::minimize_many(
+                n, lower.data(), upper.data(),
+                [&](const std::size_t* indices, const double* points, double* values,
+                    std::size_t count) {
+                    for (std::size_t j = 0; j < count; ++j) {
+                        batch_points[indices[j]].push_back(points[j]);
+                        values[j] = batch[indices[j]](points[j]);
+                    }
+                },
+                results.data(), o, block);
+            for (std::size_t i = 0; i < n; ++i) {
+                ASSERT_EQ(batch_points[i].size(), single_points[i].size()) << "problem " << i;
+                for (std::size_t e = 0; e < single_points[i].size(); ++e) {
+                    ASSERT_EQ(bits_of(batch_points[i][e]), bits_of(single_points[i][e]))
+                        << "problem " << i << ", evaluation " << e;
+                }
+                EXPECT_EQ(bits_of_result(results[i]), bits_of_result(singles[i]))
+                    << "problem " << i;
+            }
+        }
+    }
+}
+
 // The plain-function form of minimize_many hands the objective its context unchanged on every
 // round: here the problems' minimizers, which the objective cannot do without. Each result is the
 // single search's on that problem's own objective, bit for bit.
