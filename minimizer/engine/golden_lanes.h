@@ -43,15 +43,16 @@ struct golden_planes {
 
 inline constexpr std::size_t golden_plane_count = 8;
 
-// Whether the step that k asks for is an ordinary one, which the lanes can make: one point,
-// on the side that ask_step chose by f1 <= f2, on a bracket plainly wide.
+// Whether the problem goes into the lanes for its next value: where the step asked for is of one
+// point (on the side that ask_step chose by f1 <= f2, which the lanes tell again from the values)
+// on a bracket plainly wide. Only the first matters for the bits: the lanes make the step that
+// golden_take would, and leave anything that is not ordinary to it; the second keeps out a
+// problem whose next step would leave the lanes again at once.
 inline bool steps_in_lanes(const golden_state& k)
 {
     const bool one_point =
         k.pending == golden_step::keep_left || k.pending == golden_step::keep_right;
-    return k.how == ending::in_progress && one_point && !k.holding &&
-           (k.pending == golden_step::keep_left) == (k.f1 <= k.f2) && k.d > k.fast_limit &&
-           k.d < infinity;
+    return one_point && k.d > k.fast_limit;
 }
 
 inline void enter_lanes(const golden_state& k, const golden_planes& p, std::size_t j)
