@@ -317,12 +317,12 @@ TEST(MinimizeMany, GivesEachProblemItsSingleSearchsResult)
 }
 
 // Golden section's batch steps its problems in vector lanes while their steps are ordinary, and
-// by each problem's own step where they are not: at the first two points, a tie or a NaN value,
-// values that change from call to call, a point out of order on an interval with ends far
-// larger than its minimum, a width that overflowed, the evaluation limit, the last steps and
-// the stuck bracket. Every problem of a batch (whole vectors and a few more, in blocks of the
-// default size and of six) asks for the same points in the same order as its single search, and
-// ends with the same result, bit for bit.
+// by each problem's own step where they are not: at the first two points, a tie or a NaN value
+// (beside a finite one, too), values that change from call to call, a point out of order on an
+// interval with ends far larger than its minimum, a width that overflowed, the evaluation limit,
+// the last steps and the stuck bracket. Every problem of a batch (whole vectors and a few more, in
+// blocks of the default size and of six) asks for the same points in the same order as its single
+// search, and ends with the same result, bit for bit.
 struct lane_problem {
     int kind;
     double centre;
@@ -338,14 +338,15 @@ struct lane_problem {
         case 3: return x < centre - 0.2 ? inf : s;                // +infinity to the left
         case 4: return 1.0;                                       // all ties
         case 5: return -x;                                        // falls to the upper end
-        default: return calls % 3 == 0 ? s + 1e-3 : s;            // values change from call to call
+        case 6: return calls % 3 == 0 ? s + 1e-3 : s;             // values change from call to call
+        default: return calls % 5 == 0 ? nan : s;                 // a NaN now and then
         }
     }
 };
 
 TEST(MinimizeMany, LanesTakeEveryTurnOfASingleSearch)
 {
-    constexpr int kinds = 7;
+    constexpr int kinds = 8;
     const std::vector<std::pair<double, double>> intervals{
         {0.0, 1.0},
         {-1e20, 1e20},
