@@ -305,8 +305,12 @@ bool ask_tell::tell(double value)
         s.going_on = how_of(s.g) == ending::in_progress;
         return true;
     }
-    s.asked = take(s.m, value, s.settings);
-    s.going_on = !engine::ended(s.m);
+    // The method chosen once, for the value and for whether the search goes on.
+    s.going_on = with_method(
+        s.m, [&](auto& k) __attribute__((always_inline)) {
+            s.asked = take(k, value, s.settings);
+            return how_of(k) == ending::in_progress;
+        });
     return true;
 }
 

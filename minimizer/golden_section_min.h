@@ -367,7 +367,8 @@ public:
     [[nodiscard]] GOLDEN_MIN_API result outcome() const;
 
 private:
-    alignas(double) unsigned char state_[448]{};  // the library's own layout
+    // The library's own layout, which each constructor writes before anything reads it.
+    alignas(double) unsigned char state_[448];
 };
 
 // The search that asks for values instead of calling an objective: ask() gives the point whose
@@ -398,7 +399,8 @@ public:
     [[nodiscard]] GOLDEN_MIN_API result outcome() const;
 
 private:
-    alignas(double) unsigned char state_[512]{};  // the library's own layout
+    // The library's own layout, which each constructor writes before anything reads it.
+    alignas(double) unsigned char state_[512];
 };
 
 namespace detail {

@@ -22,6 +22,7 @@
 
 #include "engine/golden_section.h"
 
+#include <cmath>
 #include <cstddef>
 
 namespace golden_min::engine {
@@ -45,14 +46,16 @@ inline constexpr std::size_t golden_plane_count = 8;
 
 // Whether the problem goes into the lanes for its next value: where the step asked for is of one
 // point (on the side that ask_step chose by f1 <= f2, which the lanes tell again from the values)
-// on a bracket plainly wide. Only the first matters for the bits: the lanes make the step that
-// golden_take would, and leave anything that is not ordinary to it; the second keeps out a
-// problem whose next step would leave the lanes again at once.
+// on a bracket plainly wide, with values that compare. Only the first matters for the bits: the
+// lanes make the step that golden_take would, and leave anything that is not ordinary to it.
+// The others keep out a problem whose next step would most likely leave the lanes again at
+// once: the last steps, and a search among values that tie (+infinity on both sides, say) or
+// are NaN.
 inline bool steps_in_lanes(const golden_state& k)
 {
     const bool one_point =
         k.pending == golden_step::keep_left || k.pending == golden_step::keep_right;
-    return one_point && k.d > k.fast_limit;
+    return one_point && k.d > k.fast_limit && std::islessgreater(k.f1, k.f2);
 }
 
 inline void enter_lanes(const golden_state& k, const golden_planes& p, std::size_t j)
