@@ -423,7 +423,8 @@ GOLDEN_MIN_API void start_many(many_searches& m, const double* lower, const doub
                                const options& settings);
 // Gives problem indices[j] the value values[j] at points[j], for j < count.
 GOLDEN_MIN_API void tell_many(many_searches& m, const double* values, const options& settings);
-// The result of each problem, once none is still searching.
+// The result of each problem: of its whole search, or of the steps whose values were all in
+// for a problem still searching (where the caller stops the batch).
 GOLDEN_MIN_API void many_outcomes(const many_searches& m, const options& settings, result* results);
 
 }  // namespace detail
@@ -437,9 +438,10 @@ GOLDEN_MIN_API void many_outcomes(const many_searches& m, const options& setting
 // (indices rise, and count is at most block_size); lower[i] and upper[i] are read as problem
 // i's block begins. Each results[i] is bit for bit that of minimize on problem i's own
 // objective: each problem is the search of an ask_tell, in a compact slot of its own, and its
-// arithmetic is the library's. This loop is compiled with the caller's code, and allocates the
-// working state of a block (std::bad_alloc where there is no room). Where f throws, the
-// exception goes on and the results are not all written.
+// arithmetic is the library's (since 2.6.1 golden section's ordinary steps are made in the
+// lanes of a vector, several problems an instruction, with the same operations). This loop is
+// compiled with the caller's code, and allocates the working state of a block (std::bad_alloc where
+// there is no room). Where f throws, the exception goes on and the results are not all written.
 inline constexpr std::size_t many_block_size = 1024;
 
 template <class Batch, std::enable_if_t<std::is_invocable_v<Batch&, const std::size_t*,
