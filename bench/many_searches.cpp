@@ -99,9 +99,9 @@ problems mixed(std::size_t n)
 {
     constexpr double huge = std::numeric_limits<double>::max();
     constexpr double inf = std::numeric_limits<double>::infinity();
-    const std::pair<double, double> kinds[] = {
-        {0.0, 1.0},  {-1e20, 1e20},  {1e9, 1000000010.0}, {-huge, huge},
-        {1.0, 0.0},  {0x1p-1060, 0x1p-1050}, {-inf, 1.0},   {-3.0, 3.0}};
+    const std::pair<double, double> kinds[] = {{0.0, 1.0},    {-1e20, 1e20}, {1e9, 1000000010.0},
+                                               {-huge, huge}, {1.0, 0.0},    {0x1p-1060, 0x1p-1050},
+                                               {-inf, 1.0},   {-3.0, 3.0}};
     problems p = parabolas(n);
     for (std::size_t i = 0; i < n; ++i) {
         const auto& [a, b] = kinds[i % (sizeof kinds / sizeof kinds[0])];
@@ -270,8 +270,8 @@ void cosine_rows(std::size_t n, const golden_min::options& o, const char* method
         start = clock_type::now();
         for (std::size_t i = 0; i < n; ++i) {
             const double s = p.parameter[i];
-            sum += boost::math::tools::brent_find_minima(
-                       [s](double x) { return std::cos(x - s); }, 0.0, 6.28, 26)
+            sum += boost::math::tools::brent_find_minima([s](double x) { return std::cos(x - s); },
+                                                         0.0, 6.28, 26)
                        .first;
         }
         t.boost = std::min(t.boost, seconds_of(start));
@@ -301,8 +301,8 @@ int main(int argc, char** argv)
     golden_min::options golden;
     golden_min::options interpolating;
     interpolating.method = golden_min::method::interpolating;
-    const std::pair<const char*, golden_min::options> methods[] = {{"golden", golden},
-                                                                   {"interpolating", interpolating}};
+    const std::pair<const char*, golden_min::options> methods[] = {
+        {"golden", golden}, {"interpolating", interpolating}};
     std::puts("| objective | method | problems | loop of minimize (s) | minimize_many (s) | "
               "loop / batch | loop of Boost (s) | Boost / batch | results differing |");
     std::puts("|---|---|---|---|---|---|---|---|---|");
