@@ -31,9 +31,10 @@
 
 #if defined(GOLDEN_MIN_WITH_LIBMVEC)
 #include <immintrin.h>
-// glibc's vector cos (libmvec): two lanes in SSE2, four with AVX2.
-extern "C" __m128d _ZGVbN2v_cos(__m128d x);
-extern "C" __m256d _ZGVdN4v_cos(__m256d x);
+// glibc's vector cos (libmvec): two lanes in SSE2, four with AVX2, by the names of the vector
+// function ABI, which the C library reserves for itself.
+extern "C" __m128d _ZGVbN2v_cos(__m128d x);  // NOLINT(bugprone-reserved-identifier)
+extern "C" __m256d _ZGVdN4v_cos(__m256d x);  // NOLINT(bugprone-reserved-identifier)
 #endif
 
 namespace {
@@ -298,7 +299,7 @@ int main(int argc, char** argv)
     if (sizes.empty()) {
         sizes = {100000, 1000000};
     }
-    golden_min::options golden;
+    const golden_min::options golden{};
     golden_min::options interpolating;
     interpolating.method = golden_min::method::interpolating;
     const std::pair<const char*, golden_min::options> methods[] = {

@@ -122,7 +122,7 @@ golden_planes planes_of(void* slots, std::size_t n)
 
 // The lanes' step, for each width of vector (golden_lane_step.h says why it is included twice).
 namespace two_lanes {
-#include "engine/golden_lane_step.h"
+#include "engine/golden_lane_step.h"  // NOLINT(bugprone-suspicious-include): once for each width
 }  // namespace two_lanes
 
 std::size_t round_of_2(golden_min::detail::many_searches& m, const golden_planes& p,
@@ -140,6 +140,7 @@ std::size_t round_of_2(golden_min::detail::many_searches& m, const golden_planes
 #pragma GCC target("avx2")
 #endif
 namespace four_lanes {
+// NOLINTNEXTLINE(readability-duplicate-include): the step again, for AVX2's wider vectors
 #include "engine/golden_lane_step.h"
 }  // namespace four_lanes
 #if !defined(__clang__)

@@ -335,11 +335,15 @@ struct lane_problem {
         case 0: return s;
         case 1: return std::floor(std::fabs(x - centre) * 16.0);  // flat steps: ties
         case 2: return x > centre + 0.1 ? nan : s;                // NaN to the right
-        case 3: return x < centre - 0.2 ? inf : s;                // +infinity to the left
-        case 4: return 1.0;                                       // all ties
-        case 5: return -x;                                        // falls to the upper end
-        case 6: return calls % 3 == 0 ? s + 1e-3 : s;             // values change from call to call
-        default: return calls % 5 == 0 ? nan : s;                 // a NaN now and then
+        case 3:                                                   // +infinity to the left
+            if (x < centre - 0.2) {
+                return inf;
+            }
+            return s;
+        case 4: return 1.0;                            // all ties
+        case 5: return -x;                             // falls to the upper end
+        case 6: return calls % 3 == 0 ? s + 1e-3 : s;  // values change from call to call
+        default: return calls % 5 == 0 ? nan : s;      // a NaN now and then
         }
     }
 };
