@@ -86,15 +86,6 @@ problems parabolas(std::size_t n)
     return p;
 }
 
-problems cosines(std::size_t n)
-{
-    problems p{std::vector<double>(n, 0.0), std::vector<double>(n, 6.28), std::vector<double>(n)};
-    for (std::size_t i = 0; i < n; ++i) {
-        p.parameter[i] = -1.0 + 2.0 * static_cast<double>(i) / static_cast<double>(n);
-    }
-    return p;
-}
-
 // Parabolas on intervals of every kind in turn.
 problems mixed(std::size_t n)
 {
@@ -115,6 +106,15 @@ problems mixed(std::size_t n)
 double square(double x) { return x * x; }
 
 #if defined(GOLDEN_MIN_WITH_LIBMVEC)
+problems cosines(std::size_t n)
+{
+    problems p{std::vector<double>(n, 0.0), std::vector<double>(n, 6.28), std::vector<double>(n)};
+    for (std::size_t i = 0; i < n; ++i) {
+        p.parameter[i] = -1.0 + 2.0 * static_cast<double>(i) / static_cast<double>(n);
+    }
+    return p;
+}
+
 bool has_avx2() { return __builtin_cpu_supports("avx2") != 0; }
 
 [[gnu::target("avx2")]] void vector_cosines_avx2(const std::size_t* indices, const double* points,
@@ -294,7 +294,7 @@ int main(int argc, char** argv)
 {
     std::vector<std::size_t> sizes;
     for (int i = 1; i < argc; ++i) {
-        sizes.push_back(std::strtoull(argv[i], nullptr, 10));
+        sizes.push_back(static_cast<std::size_t>(std::strtoull(argv[i], nullptr, 10)));
     }
     if (sizes.empty()) {
         sizes = {100000, 1000000};
