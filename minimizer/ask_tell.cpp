@@ -12,7 +12,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <new>
 
 namespace {
@@ -120,48 +119,31 @@ golden_planes planes_of(void* slots, std::size_t n)
     return true;
 }
 
-// The lanes' step, for each width of vector (golden_lane_step.h says why it is included twice).
-namespace two_lanes {
-#include "engine/golden_lane_step.h"  // NOLINT(bugprone-suspicious-include): once for each width
-}  // namespace two_lanes
-
 std::size_t round_of_2(golden_min::detail::many_searches& m, const golden_planes& p,
                        const double* values, const golden_min::options& settings,
                        double most_values)
 {
-    return two_lanes::round_of_lanes<2>(
-        p, m.points, values, m.count, most_values,
-        [&](std::size_t j) { return take_outside_lanes(m, p, values, j, settings); });
+    return round_of_lanes<2>(p, m.points, values, m.count, most_values, [&](std::size_t j) {
+        return take_outside_lanes(m, p, values, j, settings);
+    });
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-#if !defined(__clang__)
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
-namespace four_lanes {
-// NOLINTNEXTLINE(readability-duplicate-include): the step again, for AVX2's wider vectors
-#include "engine/golden_lane_step.h"
-}  // namespace four_lanes
-#if !defined(__clang__)
-#pragma GCC pop_options
-#endif
-
 [[gnu::target("avx2")]] std::size_t round_of_4(golden_min::detail::many_searches& m,
                                                const golden_planes& p, const double* values,
                                                const golden_min::options& settings,
                                                double most_values)
 {
-    return four_lanes::round_of_lanes<4>(
-        p, m.points, values, m.count, most_values,
-        [&](std::size_t j) { return take_outside_lanes(m, p, values, j, settings); });
+    return round_of_lanes<4>(p, m.points, values, m.count, most_values, [&](std::size_t j) {
+        return take_outside_lanes(m, p, values, j, settings);
+    });
 }
 
 #endif
 
 // Four lanes where the processor has AVX2 (x86-64, chosen as each round begins), two elsewhere,
-// in the SSE2 or NEON registers that every target has. (AVX-512's eight lanes measured no
-// faster than AVX2's four here: the round is bound by the planes' loads and stores.)
+// in the SSE2 or NEON registers that every target has. (Eight lanes of AVX-512 measured no
+// faster than four on this project's machine.)
 std::size_t round_in_widest_lanes(golden_min::detail::many_searches& m, const golden_planes& p,
                                   const double* values, const golden_min::options& settings,
                                   double most_values)
