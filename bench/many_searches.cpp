@@ -202,44 +202,66 @@ void print(const char* objective, const char* method, std::size_t n, const row& 
     std::printf(" %zu |\n", differ);
 }
 
-void parabola_rows(std::size_t n, const golden_min::options& o, const char* method,
-                   const char* name, const problems& p, bool with_boost)
+#if defined(GOLDEN_MIN_WITH_BOOST)
+// A loop of Boost's Brent (26 bits), f(x, parameter) inlined; returns its time.
+template <class Objective> double boost_loop(const problems& p, Objective f)
 {
-    std::vector<golden_min::result> singles(n);
-    std::vector<golden_min::result> many(n);
+    double sum = 0.0;
+    const auto start = clock_type::now();
+    for (std::size_t i = 0; i < p.parameter.size(); ++i) {
+        const double c = p.parameter[i];
+        sum += boost::math::tools::brent_find_minima([&f, c](double x) { return f(x, c); },
+                                                     p.lower[i], p.upper[i], 26)
+                   .first;
+    }
+    const double seconds = seconds_of(start);
+    if (sum == -1.0) {
+        std::puts("");  // keeps the sum, and so the searches, from being dropped
+    }
+    return seconds;
+}
+#endif
+
+// The least time of three rounds of each way, interleaved: the loop of minimize on f(x,
+// parameter), the batch on values, and (with_boost) Boost's loop on f; the loop's results in
+// singles, the batch's in many.
+template <class Objective, class Batch>
+row timed(const problems& p, const golden_min::options& o, Objective f, const Batch& values,
+          bool with_boost, std::vector<golden_min::result>& singles,
+          std::vector<golden_min::result>& many)
+{
     row t;
-    const auto values = [&p](const std::size_t* indices, const double* points, double* v,
-                             std::size_t count) {
-        for (std::size_t j = 0; j < count; ++j) {
-            v[j] = square(points[j] - p.parameter[indices[j]]);
-        }
-    };
     for (int round = 0; round < 3; ++round) {
         auto start = clock_type::now();
-        loop(p, o, singles, [](double x, double c) { return square(x - c); });
+        loop(p, o, singles, f);
         t.loop = std::min(t.loop, seconds_of(start));
         start = clock_type::now();
         batch(p, o, many, values);
         t.batch = std::min(t.batch, seconds_of(start));
 #if defined(GOLDEN_MIN_WITH_BOOST)
         if (with_boost) {
-            double sum = 0.0;
-            start = clock_type::now();
-            for (std::size_t i = 0; i < n; ++i) {
-                const double c = p.parameter[i];
-                sum += boost::math::tools::brent_find_minima(
-                           [c](double x) { return square(x - c); }, p.lower[i], p.upper[i], 26)
-                           .first;
-            }
-            t.boost = std::min(t.boost, seconds_of(start));
-            if (sum == -1.0) {
-                std::puts("");  // keeps the sum, and so the searches, from being dropped
-            }
+            t.boost = std::min(t.boost, boost_loop(p, f));
         }
 #else
         static_cast<void>(with_boost);
 #endif
     }
+    return t;
+}
+
+void parabola_rows(std::size_t n, const golden_min::options& o, const char* method,
+                   const char* name, const problems& p, bool with_boost)
+{
+    std::vector<golden_min::result> singles(n);
+    std::vector<golden_min::result> many(n);
+    const auto values = [&p](const std::size_t* indices, const double* points, double* v,
+                             std::size_t count) {
+        for (std::size_t j = 0; j < count; ++j) {
+            v[j] = square(points[j] - p.parameter[indices[j]]);
+        }
+    };
+    const row t = timed(
+        p, o, [](double x, double c) { return square(x - c); }, values, with_boost, singles, many);
     print(name, method, n, t, differing(singles, many));
 }
 
@@ -249,7 +271,6 @@ void cosine_rows(std::size_t n, const golden_min::options& o, const char* method
     const problems p = cosines(n);
     std::vector<golden_min::result> singles(n);
     std::vector<golden_min::result> many(n);
-    row t;
     const bool avx2 = has_avx2();
     const auto values = [&p, avx2](const std::size_t* indices, const double* points, double* v,
                                    std::size_t count) {
@@ -259,28 +280,8 @@ void cosine_rows(std::size_t n, const golden_min::options& o, const char* method
             vector_cosines_sse2(indices, points, v, count, p.parameter.data());
         }
     };
-    for (int round = 0; round < 3; ++round) {
-        auto start = clock_type::now();
-        loop(p, o, singles, [](double x, double s) { return std::cos(x - s); });
-        t.loop = std::min(t.loop, seconds_of(start));
-        start = clock_type::now();
-        batch(p, o, many, values);
-        t.batch = std::min(t.batch, seconds_of(start));
-#if defined(GOLDEN_MIN_WITH_BOOST)
-        double sum = 0.0;
-        start = clock_type::now();
-        for (std::size_t i = 0; i < n; ++i) {
-            const double s = p.parameter[i];
-            sum += boost::math::tools::brent_find_minima([s](double x) { return std::cos(x - s); },
-                                                         0.0, 6.28, 26)
-                       .first;
-        }
-        t.boost = std::min(t.boost, seconds_of(start));
-        if (sum == -1.0) {
-            std::puts("");
-        }
-#endif
-    }
+    const row t = timed(
+        p, o, [](double x, double s) { return std::cos(x - s); }, values, true, singles, many);
     // The bits, against single searches on the values the batch saw.
     loop(p, o, singles, [](double x, double s) { return vector_cosine(x - s); });
     print(avx2 ? "cos, vector cos (AVX2)" : "cos, vector cos (SSE2)", method, n, t,

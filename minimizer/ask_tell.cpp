@@ -10,7 +10,6 @@
 #include "engine/held.h"
 #include "engine/protocol.h"
 
-#include <climits>
 #include <cstdint>
 #include <new>
 
@@ -119,11 +118,14 @@ golden_planes planes_of(void* slots, std::size_t n)
     return true;
 }
 
-std::size_t round_of_2(golden_min::detail::many_searches& m, const golden_planes& p,
-                       const double* values, const golden_min::options& settings,
-                       double most_values)
+// One round of the lanes, width at a time, and each problem whose lane was not ordinary by its
+// own step.
+template <int width>
+[[gnu::always_inline]] inline std::size_t
+round_of(golden_min::detail::many_searches& m, const golden_planes& p, const double* values,
+         const golden_min::options& settings, double most_values)
 {
-    return round_of_lanes<2>(p, m.points, values, m.count, most_values, [&](std::size_t j) {
+    return round_of_lanes<width>(p, m.points, values, m.count, most_values, [&](std::size_t j) {
         return take_outside_lanes(m, p, values, j, settings);
     });
 }
@@ -134,11 +136,8 @@ std::size_t round_of_2(golden_min::detail::many_searches& m, const golden_planes
                                                const golden_min::options& settings,
                                                double most_values)
 {
-    return round_of_lanes<4>(p, m.points, values, m.count, most_values, [&](std::size_t j) {
-        return take_outside_lanes(m, p, values, j, settings);
-    });
+    return round_of<4>(m, p, values, settings, most_values);
 }
-
 #endif
 
 // Four lanes where the processor has AVX2 (x86-64, chosen as each round begins), two elsewhere,
@@ -153,7 +152,7 @@ std::size_t round_in_widest_lanes(golden_min::detail::many_searches& m, const go
         return round_of_4(m, p, values, settings, most_values);
     }
 #endif
-    return round_of_2(m, p, values, settings, most_values);
+    return round_of<2>(m, p, values, settings, most_values);
 }
 
 // Drops the problems that ended from the places still searching, keeping the order.
@@ -175,8 +174,7 @@ void tell_golden_many(golden_min::detail::many_searches& m, const double* values
                       const golden_min::options& settings)
 {
     const golden_planes p = planes_of(m.slots, m.n);
-    const int most = settings.max_evaluations == 0 ? INT_MAX : settings.max_evaluations;
-    const double most_values = static_cast<double>(most) - 1.0;
+    const double most_values = static_cast<double>(most_evaluations_of(settings)) - 1.0;
     if (round_in_widest_lanes(m, p, values, settings, most_values) > 0) {
         drop_ended(m, p);
     }

@@ -192,14 +192,14 @@ lane_step(const golden_planes p, double* points, const double* values, std::size
     const V next = from + fraction * part;
 
     // Ordinary where the values compare (no tie, no NaN), the bracket is plainly wide, the new
-    // point lies inside the carried one, and the limit affords it. (Comparisons are only ever
-    // combined, never negated: GCC scalarizes the negation of an ordered comparison, which has
-    // to hold for NaN, on AVX-512.)
+    // point lies inside the carried one, and the limit affords it.
     const M distinct = (new_f1 < new_f2) | (new_f2 < new_f1);
     const M wide = (d > fast_limit) & (d < V{} + infinity);
     const M in_order = chosen_mask(next_left, next < new_x1, new_x2 < next);
     const M affordable = new_evaluations <= V{} + most_values;
     const M ordinary = distinct & wide & in_order & affordable;
+    // Where every lane is ordinary (nearly always), the new state is stored as it is: choosing
+    // lane by lane in that case too costs the batch 5% more instructions (measured).
     if (all_set(ordinary)) {
         store(p.a + j, new_a);
         store(p.b + j, new_b);

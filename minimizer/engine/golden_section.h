@@ -210,6 +210,12 @@ inline void best_point(const golden_state& k, double& best_x, double& best_value
 // or infinite evaluates nothing and ends the search as no bracket; golden_section_min goes on
 // into the arithmetic instead. widest_bound is the largest the tolerance can come to for the ends.
 // Returns the first point asked for, or NaN where the search has ended.
+// The most evaluations a search may make: max_evaluations, or INT_MAX where it is 0 (no limit).
+inline int most_evaluations_of(const options& o)
+{
+    return o.max_evaluations == 0 ? INT_MAX : o.max_evaluations;
+}
+
 inline double golden_start(golden_state& k, double a, double b, const options& o,
                            double widest_bound, bool ends_checked)
 {
@@ -218,7 +224,7 @@ inline double golden_start(golden_state& k, double a, double b, const options& o
     k.b = b;
     k.d = b - a;
     k.x1 = k.x2 = k.f1 = k.f2 = k.x = k.fx = not_a_number;
-    k.most_evaluations = o.max_evaluations == 0 ? INT_MAX : o.max_evaluations;
+    k.most_evaluations = most_evaluations_of(o);
     k.how = ending::in_progress;
     if (ends_checked && !searchable(a, b)) {
         k.how = ending::not_a_bracket;
