@@ -82,14 +82,11 @@ bool golden_batch(const golden_min::options& settings)
     return settings.method == golden_min::method::golden_section;
 }
 
-constexpr std::size_t golden_problem_size = slot_size + golden_plane_count * sizeof(double);
+constexpr std::size_t golden_problem_size = slot_size + golden_field_count * sizeof(double);
 
 golden_planes planes_of(void* slots, std::size_t n)
 {
-    auto* const first =
-        reinterpret_cast<double*>(static_cast<unsigned char*>(slots) + n * slot_size);
-    return {first,         first + n,     first + 2 * n, first + 3 * n,
-            first + 4 * n, first + 5 * n, first + 6 * n, first + 7 * n};
+    return {reinterpret_cast<double*>(static_cast<unsigned char*>(slots) + n * slot_size), n};
 }
 
 // The value at the point that the problem at place j asked for, taken by its own step, where
@@ -384,7 +381,7 @@ void many_outcomes(const many_searches& m, const options& settings, result* resu
         return;
     }
     for (std::size_t i = 0; i < m.n; ++i) {
-        results[i] = engine::outcome(slot_in(m.slots, i).m);
+        ::new (static_cast<void*>(results + i)) result(engine::outcome(slot_in(m.slots, i).m));
     }
     // A batch stopped with problems in the lanes: their state is the planes'.
     if (golden_batch(settings)) {

@@ -21,6 +21,7 @@
 
 #include "engine/golden_section.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -28,22 +29,46 @@
 
 namespace golden_min::engine {
 
-// The planes of a block, each with room for one double a problem: the fields of golden_state
-// that the ordinary step reads and writes (d is b - a, and the point asked for is the batch's
-// own array of points), with fast_limit infinite for a problem that is not in the lanes (its
-// slot then holds its state), and the evaluations as doubles (exact: at most 17,844).
+// The planes of a block: for each problem still searching, the fields of golden_state that the
+// ordinary step reads and writes (d is b - a, and the point asked for is the batch's own array
+// of points), with fast_limit infinite for a problem that is not in the lanes (its slot then
+// holds its state), and the evaluations as doubles (exact: at most 17,844). They are kept in
+// groups of four problems, each field's four values side by side, so that one pointer and fixed
+// offsets reach every field of a vector of lanes; the last group, where the block's problems are
+// not a multiple of four, has as many values a field as it has problems.
 struct golden_planes {
-    double* a;
-    double* b;
-    double* x1;
-    double* x2;
-    double* f1;
-    double* f2;
-    double* fast_limit;
-    double* evaluations;
+    double* first;
+    std::size_t n;  // the block's problems
 };
 
-inline constexpr std::size_t golden_plane_count = 8;
+enum golden_field : std::size_t {
+    field_a,
+    field_b,
+    field_x1,
+    field_x2,
+    field_f1,
+    field_f2,
+    field_fast_limit,
+    field_evaluations
+};
+
+inline constexpr std::size_t golden_field_count = 8;
+inline constexpr std::size_t problems_a_group = 4;
+inline constexpr std::size_t group_size = golden_field_count * problems_a_group;
+
+// The problems in whole groups: the lanes' vectors step only those.
+inline std::size_t in_whole_groups(const golden_planes& p)
+{
+    return p.n / problems_a_group * problems_a_group;
+}
+
+inline double& field_of(const golden_planes& p, golden_field f, std::size_t j)
+{
+    const std::size_t group = j / problems_a_group;
+    const std::size_t side_by_side =
+        j < in_whole_groups(p) ? problems_a_group : p.n % problems_a_group;
+    return p.first[group * group_size + f * side_by_side + j % problems_a_group];
+}
 
 // Whether the problem goes into the lanes for its next value: where the step asked for is of one
 // point (on the side that ask_step chose by f1 <= f2, which the lanes tell again from the values)
@@ -61,33 +86,39 @@ inline bool steps_in_lanes(const golden_state& k)
 
 inline void enter_lanes(const golden_state& k, const golden_planes& p, std::size_t j)
 {
-    p.a[j] = k.a;
-    p.b[j] = k.b;
-    p.x1[j] = k.x1;
-    p.x2[j] = k.x2;
-    p.f1[j] = k.f1;
-    p.f2[j] = k.f2;
-    p.fast_limit[j] = k.fast_limit;
-    p.evaluations[j] = k.evaluations;
+    field_of(p, field_a, j) = k.a;
+    field_of(p, field_b, j) = k.b;
+    field_of(p, field_x1, j) = k.x1;
+    field_of(p, field_x2, j) = k.x2;
+    field_of(p, field_f1, j) = k.f1;
+    field_of(p, field_f2, j) = k.f2;
+    field_of(p, field_fast_limit, j) = k.fast_limit;
+    field_of(p, field_evaluations, j) = k.evaluations;
 }
 
-inline bool in_lanes(const golden_planes& p, std::size_t j) { return p.fast_limit[j] < infinity; }
+inline bool in_lanes(const golden_planes& p, std::size_t j)
+{
+    return field_of(p, field_fast_limit, j) < infinity;
+}
 
-inline void leave_lanes(const golden_planes& p, std::size_t j) { p.fast_limit[j] = infinity; }
+inline void leave_lanes(const golden_planes& p, std::size_t j)
+{
+    field_of(p, field_fast_limit, j) = infinity;
+}
 
 // The state of problem j in the lanes, written back into its slot: the lanes change only these
 // fields, and the step they ask for is the one-point step on the side of the lower value, at
 // the point the batch asks for.
 inline void written_back(golden_state& k, const golden_planes& p, std::size_t j, double asked)
 {
-    k.a = p.a[j];
-    k.b = p.b[j];
+    k.a = field_of(p, field_a, j);
+    k.b = field_of(p, field_b, j);
     k.d = k.b - k.a;
-    k.x1 = p.x1[j];
-    k.x2 = p.x2[j];
-    k.f1 = p.f1[j];
-    k.f2 = p.f2[j];
-    k.evaluations = static_cast<int>(p.evaluations[j]);
+    k.x1 = field_of(p, field_x1, j);
+    k.x2 = field_of(p, field_x2, j);
+    k.f1 = field_of(p, field_f1, j);
+    k.f2 = field_of(p, field_f2, j);
+    k.evaluations = static_cast<int>(field_of(p, field_evaluations, j));
     k.asked[0] = asked;
     k.pending = k.f1 <= k.f2 ? golden_step::keep_left : golden_step::keep_right;
 }
@@ -95,8 +126,9 @@ inline void written_back(golden_state& k, const golden_planes& p, std::size_t j,
 // Moves the planes' entry from to to (the compaction of a round in which problems ended).
 inline void move_in_planes(const golden_planes& p, std::size_t from, std::size_t to)
 {
-    for (double* plane : {p.a, p.b, p.x1, p.x2, p.f1, p.f2, p.fast_limit, p.evaluations}) {
-        plane[to] = plane[from];
+    for (std::size_t f = 0; f < golden_field_count; ++f) {
+        const auto field = static_cast<golden_field>(f);
+        field_of(p, field, to) = field_of(p, field, from);
     }
 }
 
@@ -149,78 +181,152 @@ template <class M> [[gnu::always_inline]] inline bool all_set(M m)
     }
 }
 
-// Steps the lanes j to j + width - 1 with the values at the points they asked for, and asks for
-// the next points; returns whether every one of them was ordinary. Otherwise the lanes whose
-// step was not ordinary are left as they were before the round (their points too), and marked
-// 0 in ordinary_lanes (the others not 0). most_values is max_evaluations (or INT_MAX) less one:
-// a step is affordable while the evaluations so far are at most that.
+// A field of the lanes that begin at lanes (in a whole group), a vector at a time.
+template <class V> [[gnu::always_inline]] inline V loaded(const double* lanes, golden_field f)
+{
+    return loaded<V>(lanes + f * problems_a_group);
+}
+
+template <class V> [[gnu::always_inline]] inline void store(double* lanes, golden_field f, V v)
+{
+    store(lanes + f * problems_a_group, v);
+}
+
+// The ordinary step of a vector of lanes, worked out: the new state, the next point asked for,
+// and the lanes whose step was ordinary.
+template <class V> struct lane_step_made {
+    V a, b, x1, x2, f1, f2, evaluations, next;
+    mask_of<V> ordinary;
+};
+
+// The step of the lanes that begin at lanes (their points asked at asked, the values there at
+// values) worked out. most_values is max_evaluations (or INT_MAX) less one: a step is
+// affordable while the evaluations so far are at most that.
+template <class V>
+[[gnu::always_inline]] inline lane_step_made<V>
+step_made(const double* lanes, const double* asked_at, const double* values, double most_values)
+{
+    using M = mask_of<V>;
+    const V a = loaded<V>(lanes, field_a);
+    const V b = loaded<V>(lanes, field_b);
+    const V x1 = loaded<V>(lanes, field_x1);
+    const V x2 = loaded<V>(lanes, field_x2);
+    const V f1 = loaded<V>(lanes, field_f1);
+    const V f2 = loaded<V>(lanes, field_f2);
+    const V asked = loaded<V>(asked_at);
+    const V value = loaded<V>(values);
+    lane_step_made<V> s;
+
+    // The step made: keep_left ([a, x2], the new point x1) where f1 <= f2, keep_right
+    // ([x1, b], the new point x2) elsewhere.
+    const M left = f1 <= f2;
+    s.a = chosen(left, a, x1);
+    s.b = chosen(left, x2, b);
+    s.x1 = chosen(left, asked, x2);
+    s.x2 = chosen(left, x1, asked);
+    s.f1 = chosen(left, value, f2);
+    s.f2 = chosen(left, f1, value);
+    s.evaluations = loaded<V>(lanes, field_evaluations) + 1.0;
+    const V d = s.b - s.a;
+
+    // The next step asked for: ask_step's placement, a + r1 (x2 - a) or x1 + r2 (b - x1).
+    const M next_left = s.f1 <= s.f2;
+    const V from = chosen(next_left, s.a, s.x1);
+    const V part = chosen(next_left, s.x2 - s.a, s.b - s.x1);
+    const V fraction = chosen(next_left, V{} + golden_c, V{} + golden_g);
+    s.next = from + fraction * part;
+
+    // Ordinary where the values compare (no tie, no NaN), the bracket is plainly wide, the new
+    // point lies inside the carried one, and the limit affords it.
+    const M distinct = (s.f1 < s.f2) | (s.f2 < s.f1);
+    const M wide = (d > loaded<V>(lanes, field_fast_limit)) & (d < V{} + infinity);
+    const M in_order = chosen_mask(next_left, s.next < s.x1, s.x2 < s.next);
+    const M affordable = s.evaluations <= V{} + most_values;
+    s.ordinary = distinct & wide & in_order & affordable;
+    return s;
+}
+
+// The step stored for the lanes it was ordinary for; the others keep the state they had before
+// the round (their points too), and the mask goes into ordinary_lanes. It works the step out
+// again: out of line, so that the ordinary step keeps nothing of the old state in its registers.
+template <class V>
+[[gnu::always_inline]] inline void stored_in_part_of(double* lanes, double* asked_at,
+                                                     const double* values, double most_values,
+                                                     std::int64_t* ordinary_lanes)
+{
+    const lane_step_made<V> s = step_made<V>(lanes, asked_at, values, most_values);
+    const auto kept = [&](golden_field f, V v) {
+        store(lanes, f, chosen(s.ordinary, v, loaded<V>(lanes, f)));
+    };
+    kept(field_a, s.a);
+    kept(field_b, s.b);
+    kept(field_x1, s.x1);
+    kept(field_x2, s.x2);
+    kept(field_f1, s.f1);
+    kept(field_f2, s.f2);
+    kept(field_evaluations, s.evaluations);
+    store(asked_at, chosen(s.ordinary, s.next, loaded<V>(asked_at)));
+    std::memcpy(ordinary_lanes, &s.ordinary, sizeof s.ordinary);
+}
+
+template <int width>
+[[gnu::noinline]] void stored_in_part(double* lanes, double* asked_at, const double* values,
+                                      double most_values, std::int64_t* ordinary_lanes)
+{
+    stored_in_part_of<typename lane_types<width>::doubles>(lanes, asked_at, values, most_values,
+                                                           ordinary_lanes);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four lanes are AVX2's (see round_of_4).
+template <>
+[[gnu::noinline]] [[gnu::target("avx2")]] inline void
+stored_in_part<4>(double* lanes, double* asked_at, const double* values, double most_values,
+                  std::int64_t* ordinary_lanes)
+{
+    stored_in_part_of<lane_types<4>::doubles>(lanes, asked_at, values, most_values, ordinary_lanes);
+}
+#endif
+
+template <class M> [[gnu::always_inline]] inline bool any_set(M m)
+{
+    constexpr std::size_t lanes = sizeof(M) / sizeof(std::int64_t);
+    if constexpr (lanes == 4) {
+        return any_set(__builtin_shufflevector(m, m, 0, 1) | __builtin_shufflevector(m, m, 2, 3));
+    } else {
+        return (m[0] | m[1]) != 0;
+    }
+}
+
+// Steps the lanes j to j + width - 1 (in a whole group) with the values at the points they
+// asked for, and asks for the next points; returns whether every one of them was ordinary.
+// Otherwise the lanes whose step was not ordinary are left as they were before the round, and
+// marked 0 in ordinary_lanes (the others not 0).
 template <int width>
 [[gnu::always_inline]] inline bool
 lane_step(const golden_planes p, double* points, const double* values, std::size_t j,
           double most_values, std::int64_t (&ordinary_lanes)[width])
 {
     using V = typename lane_types<width>::doubles;
-    using M = mask_of<V>;
-    const V a = loaded<V>(p.a + j);
-    const V b = loaded<V>(p.b + j);
-    const V x1 = loaded<V>(p.x1 + j);
-    const V x2 = loaded<V>(p.x2 + j);
-    const V f1 = loaded<V>(p.f1 + j);
-    const V f2 = loaded<V>(p.f2 + j);
-    const V fast_limit = loaded<V>(p.fast_limit + j);
-    const V evaluations = loaded<V>(p.evaluations + j);
-    const V asked = loaded<V>(points + j);
-    const V value = loaded<V>(values + j);
-
-    // The step made: keep_left ([a, x2], the new point x1) where f1 <= f2, keep_right
-    // ([x1, b], the new point x2) elsewhere.
-    const M left = f1 <= f2;
-    const V new_a = chosen(left, a, x1);
-    const V new_b = chosen(left, x2, b);
-    const V new_x1 = chosen(left, asked, x2);
-    const V new_x2 = chosen(left, x1, asked);
-    const V new_f1 = chosen(left, value, f2);
-    const V new_f2 = chosen(left, f1, value);
-    const V new_evaluations = evaluations + 1.0;
-    const V d = new_b - new_a;
-
-    // The next step asked for: ask_step's placement, a + r1 (x2 - a) or x1 + r2 (b - x1).
-    const M next_left = new_f1 <= new_f2;
-    const V from = chosen(next_left, new_a, new_x1);
-    const V part = chosen(next_left, new_x2 - new_a, new_b - new_x1);
-    const V fraction = chosen(next_left, V{} + golden_c, V{} + golden_g);
-    const V next = from + fraction * part;
-
-    // Ordinary where the values compare (no tie, no NaN), the bracket is plainly wide, the new
-    // point lies inside the carried one, and the limit affords it.
-    const M distinct = (new_f1 < new_f2) | (new_f2 < new_f1);
-    const M wide = (d > fast_limit) & (d < V{} + infinity);
-    const M in_order = chosen_mask(next_left, next < new_x1, new_x2 < next);
-    const M affordable = new_evaluations <= V{} + most_values;
-    const M ordinary = distinct & wide & in_order & affordable;
-    // Where every lane is ordinary (nearly always), the new state is stored as it is: choosing
-    // lane by lane in that case too costs the batch 5% more instructions (measured).
-    if (all_set(ordinary)) {
-        store(p.a + j, new_a);
-        store(p.b + j, new_b);
-        store(p.x1 + j, new_x1);
-        store(p.x2 + j, new_x2);
-        store(p.f1 + j, new_f1);
-        store(p.f2 + j, new_f2);
-        store(p.evaluations + j, new_evaluations);
-        store(points + j, next);
-        return true;
+    double* const lanes = p.first + j / problems_a_group * group_size + j % problems_a_group;
+    const lane_step_made<V> s = step_made<V>(lanes, points + j, values + j, most_values);
+    if (!all_set(s.ordinary)) {
+        if (any_set(s.ordinary)) {
+            stored_in_part<width>(lanes, points + j, values + j, most_values, ordinary_lanes);
+        } else {
+            std::memset(ordinary_lanes, 0, sizeof ordinary_lanes);
+        }
+        return false;
     }
-    store(p.a + j, chosen(ordinary, new_a, a));
-    store(p.b + j, chosen(ordinary, new_b, b));
-    store(p.x1 + j, chosen(ordinary, new_x1, x1));
-    store(p.x2 + j, chosen(ordinary, new_x2, x2));
-    store(p.f1 + j, chosen(ordinary, new_f1, f1));
-    store(p.f2 + j, chosen(ordinary, new_f2, f2));
-    store(p.evaluations + j, chosen(ordinary, new_evaluations, evaluations));
-    store(points + j, chosen(ordinary, next, asked));
-    std::memcpy(ordinary_lanes, &ordinary, sizeof ordinary_lanes);
-    return false;
+    store(lanes, field_a, s.a);
+    store(lanes, field_b, s.b);
+    store(lanes, field_x1, s.x1);
+    store(lanes, field_x2, s.x2);
+    store(lanes, field_f1, s.f1);
+    store(lanes, field_f2, s.f2);
+    store(lanes, field_evaluations, s.evaluations);
+    store(points + j, s.next);
+    return true;
 }
 
 // One round of count lanes, width at a time; take_outside(j) takes the value of the problem at
@@ -233,7 +339,8 @@ round_of_lanes(const golden_planes p, double* points, const double* values, std:
 {
     std::size_t ended = 0;
     std::size_t j = 0;
-    for (; j + width <= count; j += width) {
+    const std::size_t in_vectors = std::min(count, in_whole_groups(p));
+    for (; j + width <= in_vectors; j += width) {
         std::int64_t lanes[width];
         if (lane_step<width>(p, points, values, j, most_values, lanes)) {
             continue;

@@ -219,12 +219,18 @@ inline int most_evaluations_of(const options& o)
 inline double golden_start(golden_state& k, double a, double b, const options& o,
                            double widest_bound, bool ends_checked)
 {
-    k = golden_state{};
+    // Every field written, one by one: as golden_state{} first, the compilers clear the whole
+    // state with a string instruction that costs more than the start (measured in a batch).
     k.a = a;
     k.b = b;
     k.d = b - a;
     k.x1 = k.x2 = k.f1 = k.f2 = k.x = k.fx = not_a_number;
+    k.fast_limit = k.lost_x = k.lost_value = k.value_at_a = k.value_at_b = 0.0;
+    k.asked[0] = k.asked[1] = k.held_value = 0.0;
     k.most_evaluations = most_evaluations_of(o);
+    k.evaluations = k.fresh_placements = k.fixed_iterations = 0;
+    k.pending = golden_step::first_two;
+    k.holding = false;
     k.how = ending::in_progress;
     if (ends_checked && !searchable(a, b)) {
         k.how = ending::not_a_bracket;

@@ -321,8 +321,9 @@ TEST(MinimizeMany, GivesEachProblemItsSingleSearchsResult)
 // (beside a finite one, too), values that change from call to call, a point out of order on an
 // interval with ends far larger than its minimum, a width that overflowed, the evaluation limit,
 // the last steps and the stuck bracket. Every problem of a batch (whole vectors and a few more, in
-// blocks of the default size and of six) asks for the same points in the same order as its single
-// search, and ends with the same result, bit for bit.
+// blocks of the default size and of five to seven, whose planes end in a group of one to three)
+// asks for the same points in the same order as its single search, and ends with the same
+// result, bit for bit.
 struct lane_problem {
     int kind;
     double centre;
@@ -384,7 +385,8 @@ TEST(MinimizeMany, LanesTakeEveryTurnOfASingleSearch)
                 },
                 o);
         }
-        for (const std::size_t block : {std::size_t{0}, std::size_t{6}}) {
+        for (const std::size_t block :
+             {std::size_t{0}, std::size_t{5}, std::size_t{6}, std::size_t{7}}) {
             SCOPED_TRACE(testing::Message()
                          << "blocks of " << block << ", max_evaluations " << o.max_evaluations);
             std::vector<lane_problem> batch = problems;
