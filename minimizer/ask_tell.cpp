@@ -120,9 +120,9 @@ golden_planes planes_of(void* slots, std::size_t n)
 template <int width>
 [[gnu::always_inline]] inline std::size_t
 round_of(golden_min::detail::many_searches& m, const golden_planes& p, const double* values,
-         const golden_min::options& settings, double most_values)
+         const golden_min::options& settings, const lane_limits& limits)
 {
-    return round_of_lanes<width>(p, m.points, values, m.count, most_values, [&](std::size_t j) {
+    return round_of_lanes<width>(p, m.points, values, m.count, limits, [&](std::size_t j) {
         return take_outside_lanes(m, p, values, j, settings);
     });
 }
@@ -131,9 +131,9 @@ round_of(golden_min::detail::many_searches& m, const golden_planes& p, const dou
 [[gnu::target("avx2")]] std::size_t round_of_4(golden_min::detail::many_searches& m,
                                                const golden_planes& p, const double* values,
                                                const golden_min::options& settings,
-                                               double most_values)
+                                               const lane_limits& limits)
 {
-    return round_of<4>(m, p, values, settings, most_values);
+    return round_of<4>(m, p, values, settings, limits);
 }
 #endif
 
@@ -142,14 +142,14 @@ round_of(golden_min::detail::many_searches& m, const golden_planes& p, const dou
 // faster than four on this project's machine.)
 std::size_t round_in_widest_lanes(golden_min::detail::many_searches& m, const golden_planes& p,
                                   const double* values, const golden_min::options& settings,
-                                  double most_values)
+                                  const lane_limits& limits)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (__builtin_cpu_supports("avx2")) {
-        return round_of_4(m, p, values, settings, most_values);
+        return round_of_4(m, p, values, settings, limits);
     }
 #endif
-    return round_of<2>(m, p, values, settings, most_values);
+    return round_of<2>(m, p, values, settings, limits);
 }
 
 // Drops the problems that ended from the places still searching, keeping the order.
@@ -171,8 +171,7 @@ void tell_golden_many(golden_min::detail::many_searches& m, const double* values
                       const golden_min::options& settings)
 {
     const golden_planes p = planes_of(m.slots, m.n);
-    const double most_values = static_cast<double>(most_evaluations_of(settings)) - 1.0;
-    if (round_in_widest_lanes(m, p, values, settings, most_values) > 0) {
+    if (round_in_widest_lanes(m, p, values, settings, limits_of(settings)) > 0) {
         drop_ended(m, p);
     }
 }

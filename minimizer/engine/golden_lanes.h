@@ -49,10 +49,12 @@ enum golden_field : std::size_t {
     field_f1,
     field_f2,
     field_fast_limit,
-    field_evaluations
+    field_evaluations,
+    field_lost_x,
+    field_lost_value
 };
 
-inline constexpr std::size_t golden_field_count = 8;
+inline constexpr std::size_t golden_field_count = 10;
 inline constexpr std::size_t problems_a_group = 4;
 inline constexpr std::size_t group_size = golden_field_count * problems_a_group;
 
@@ -71,17 +73,19 @@ inline double& field_of(const golden_planes& p, golden_field f, std::size_t j)
 }
 
 // Whether the problem goes into the lanes for its next value: where the step asked for is of one
-// point (on the side that ask_step chose by f1 <= f2, which the lanes tell again from the values)
-// on a bracket plainly wide, with values that compare. Only the first matters for the bits: the
-// lanes make the step that golden_take would, and leave anything that is not ordinary to it.
-// The others keep out a problem whose next step would most likely leave the lanes again at
-// once: the last steps, and a search among values that tie (+infinity on both sides, say) or
-// are NaN.
+// point (on the side that ask_step chose by f1 <= f2, which the lanes tell again from the values),
+// no step since the last that moved an end has left both where they were, the width is finite,
+// and the values compare. Only the first two matter for the bits: the lanes make the step that
+// golden_take would, with the count of steps that moved no end at 0 (as it stays while they are
+// in the lanes: a step that would move none is not ordinary), and leave anything that is not
+// ordinary to it. The others keep out a problem whose next step would most likely leave the
+// lanes again at once: a width that overflowed, and a search among values that tie (+infinity on
+// both sides, say) or are NaN.
 inline bool steps_in_lanes(const golden_state& k)
 {
     const bool one_point =
         k.pending == golden_step::keep_left || k.pending == golden_step::keep_right;
-    return one_point && k.d > k.fast_limit && std::islessgreater(k.f1, k.f2);
+    return one_point && k.fixed_iterations == 0 && k.d < infinity;
 }
 
 inline void enter_lanes(const golden_state& k, const golden_planes& p, std::size_t j)
@@ -94,6 +98,8 @@ inline void enter_lanes(const golden_state& k, const golden_planes& p, std::size
     field_of(p, field_f2, j) = k.f2;
     field_of(p, field_fast_limit, j) = k.fast_limit;
     field_of(p, field_evaluations, j) = k.evaluations;
+    field_of(p, field_lost_x, j) = k.lost_x;
+    field_of(p, field_lost_value, j) = k.lost_value;
 }
 
 inline bool in_lanes(const golden_planes& p, std::size_t j)
@@ -119,6 +125,8 @@ inline void written_back(golden_state& k, const golden_planes& p, std::size_t j,
     k.f1 = field_of(p, field_f1, j);
     k.f2 = field_of(p, field_f2, j);
     k.evaluations = static_cast<int>(field_of(p, field_evaluations, j));
+    k.lost_x = field_of(p, field_lost_x, j);
+    k.lost_value = field_of(p, field_lost_value, j);
     k.asked[0] = asked;
     k.pending = k.f1 <= k.f2 ? golden_step::keep_left : golden_step::keep_right;
 }
@@ -192,19 +200,83 @@ template <class V> [[gnu::always_inline]] inline void store(double* lanes, golde
     store(lanes + f * problems_a_group, v);
 }
 
-// The ordinary step of a vector of lanes, worked out: the new state, the next point asked for,
-// and the lanes whose step was ordinary.
+// What every lane of a batch's step is measured against: the evaluation limit, as
+// max_evaluations (or INT_MAX) less one (a step is affordable while the evaluations so far are at
+// most that), and the width test's tolerances.
+struct lane_limits {
+    double most_values;
+    double absolute;
+    double relative;
+};
+
+inline lane_limits limits_of(const options& o)
+{
+    return {static_cast<double>(most_evaluations_of(o)) - 1.0, o.absolute_tolerance,
+            o.relative_tolerance};
+}
+
+template <class V> [[gnu::always_inline]] inline V magnitude(V x)
+{
+    using M = mask_of<V>;
+    return reinterpret_cast<V>(reinterpret_cast<M>(x) & ~reinterpret_cast<M>(-V{}));
+}
+
+// The width test's bound, tolerance_bound, lane by lane: absolute where there is no relative
+// tolerance or the bracket holds 0, absolute + relative * min(|a|, |b|) elsewhere.
+template <class V> [[gnu::always_inline]] inline V width_bound(V a, V b, const lane_limits& limits)
+{
+    const V absolute = V{} + limits.absolute;
+    if (limits.relative == 0.0) {
+        return absolute;
+    }
+    const V magnitude_a = magnitude(a);
+    const V magnitude_b = magnitude(b);
+    const V smaller = chosen(magnitude_a < magnitude_b, magnitude_a, magnitude_b);
+    return chosen((a <= 0.0) & (0.0 <= b), absolute, absolute + limits.relative * smaller);
+}
+
+// The step of a vector of lanes, worked out: the new state, the next point asked for, and the
+// lanes whose step was ordinary.
 template <class V> struct lane_step_made {
     V a, b, x1, x2, f1, f2, evaluations, next;
+    V lost_x, lost_value;     // only where the rare steps are worked out
+    mask_of<V> in_the_lanes;  // the lanes of problems in the lanes
     mask_of<V> ordinary;
 };
 
-// The step of the lanes that begin at lanes (their points asked at asked, the values there at
-// values) worked out. most_values is max_evaluations (or INT_MAX) less one: a step is
-// affordable while the evaluations so far are at most that.
+// The best of the points that left the inner points on a tie or a NaN, lane by lane as
+// note_tie_or_nan keeps it: on a tie the older point leaves, x2 where the step kept the left part
+// (its new point is x1); on an unordered comparison x1 leaves; offer keeps it where its value is
+// lower, or the slot's is NaN and its own is not.
 template <class V>
+[[gnu::always_inline]] inline void offered_in_lanes(lane_step_made<V>& s, mask_of<V> left,
+                                                    const double* lanes)
+{
+    using M = mask_of<V>;
+    const V lost_x = loaded<V>(lanes, field_lost_x);
+    const V lost_value = loaded<V>(lanes, field_lost_value);
+    const M tie = s.f1 == s.f2;
+    const M unordered = ~((s.f1 <= s.f2) | (s.f2 < s.f1));
+    const V leaving_x = chosen(tie, s.x2, s.x1);
+    const V leaving_value = chosen(tie, s.f2, s.f1);
+    const M kept_value_nan = lost_value != lost_value;
+    const M leaving_value_nan = leaving_value != leaving_value;
+    const M better = (leaving_value < lost_value) | (kept_value_nan & ~leaving_value_nan);
+    const M offered = ((tie & left) | unordered) & better;
+    s.lost_x = chosen(offered, leaving_x, lost_x);
+    s.lost_value = chosen(offered, leaving_value, lost_value);
+}
+
+// The step of the lanes that begin at lanes (their points asked at asked, the values there at
+// values) worked out. Without rare_steps, a step is ordinary where the values compare (no tie, no
+// NaN), the bracket is plainly wide, the new point lies inside the carried one, and the limit
+// affords it. With rare_steps (worked out again where a step was not ordinary), on a tie or a
+// NaN too, with the best of the points that leave kept, and on a bracket no longer plainly wide
+// where the width test goes on and the step asked for moves an end (ask_rarely's last steps).
+template <class V, bool rare_steps>
 [[gnu::always_inline]] inline lane_step_made<V>
-step_made(const double* lanes, const double* asked_at, const double* values, double most_values)
+step_made(const double* lanes, const double* asked_at, const double* values,
+          const lane_limits& limits)
 {
     using M = mask_of<V>;
     const V a = loaded<V>(lanes, field_a);
@@ -236,25 +308,35 @@ step_made(const double* lanes, const double* asked_at, const double* values, dou
     const V fraction = chosen(next_left, V{} + golden_c, V{} + golden_g);
     s.next = from + fraction * part;
 
-    // Ordinary where the values compare (no tie, no NaN), the bracket is plainly wide, the new
-    // point lies inside the carried one, and the limit affords it.
-    const M distinct = (s.f1 < s.f2) | (s.f2 < s.f1);
-    const M wide = (d > loaded<V>(lanes, field_fast_limit)) & (d < V{} + infinity);
+    // (A problem not in the lanes has an infinite fast_limit, and whatever the planes held.)
+    const V fast_limit = loaded<V>(lanes, field_fast_limit);
+    const M finite = d < V{} + infinity;
+    s.in_the_lanes = fast_limit < V{} + infinity;
     const M in_order = chosen_mask(next_left, s.next < s.x1, s.x2 < s.next);
-    const M affordable = s.evaluations <= V{} + most_values;
-    s.ordinary = distinct & wide & in_order & affordable;
+    const M affordable = s.evaluations <= V{} + limits.most_values;
+    const M plainly_wide = (d > fast_limit) & finite;
+    if constexpr (rare_steps) {
+        offered_in_lanes(s, left, lanes);
+        const M moves = chosen_mask(next_left, s.x2 != s.b, s.x1 != s.a);
+        const M last_step = s.in_the_lanes & finite & (d >= width_bound(s.a, s.b, limits)) & moves;
+        s.ordinary = (plainly_wide | last_step) & in_order & affordable;
+    } else {
+        const M distinct = (s.f1 < s.f2) | (s.f2 < s.f1);
+        s.ordinary = distinct & plainly_wide & in_order & affordable;
+    }
     return s;
 }
 
 // The step stored for the lanes it was ordinary for; the others keep the state they had before
 // the round (their points too), and the mask goes into ordinary_lanes. It works the step out
-// again: out of line, so that the ordinary step keeps nothing of the old state in its registers.
+// again, rare steps too: out of line, so that the ordinary step keeps nothing of the old state in
+// its registers.
 template <class V>
-[[gnu::always_inline]] inline void stored_in_part_of(double* lanes, double* asked_at,
-                                                     const double* values, double most_values,
-                                                     std::int64_t* ordinary_lanes)
+[[gnu::always_inline]] inline void
+stored_in_part_of(double* lanes, double* asked_at, const double* values, const lane_limits& limits,
+                  std::int64_t* ordinary_lanes)
 {
-    const lane_step_made<V> s = step_made<V>(lanes, asked_at, values, most_values);
+    const lane_step_made<V> s = step_made<V, true>(lanes, asked_at, values, limits);
     const auto kept = [&](golden_field f, V v) {
         store(lanes, f, chosen(s.ordinary, v, loaded<V>(lanes, f)));
     };
@@ -265,15 +347,17 @@ template <class V>
     kept(field_f1, s.f1);
     kept(field_f2, s.f2);
     kept(field_evaluations, s.evaluations);
+    kept(field_lost_x, s.lost_x);
+    kept(field_lost_value, s.lost_value);
     store(asked_at, chosen(s.ordinary, s.next, loaded<V>(asked_at)));
     std::memcpy(ordinary_lanes, &s.ordinary, sizeof s.ordinary);
 }
 
 template <int width>
 [[gnu::noinline]] void stored_in_part(double* lanes, double* asked_at, const double* values,
-                                      double most_values, std::int64_t* ordinary_lanes)
+                                      const lane_limits& limits, std::int64_t* ordinary_lanes)
 {
-    stored_in_part_of<typename lane_types<width>::doubles>(lanes, asked_at, values, most_values,
+    stored_in_part_of<typename lane_types<width>::doubles>(lanes, asked_at, values, limits,
                                                            ordinary_lanes);
 }
 
@@ -281,10 +365,10 @@ template <int width>
 // Four lanes are AVX2's (see round_of_4).
 template <>
 [[gnu::noinline]] [[gnu::target("avx2")]] inline void
-stored_in_part<4>(double* lanes, double* asked_at, const double* values, double most_values,
+stored_in_part<4>(double* lanes, double* asked_at, const double* values, const lane_limits& limits,
                   std::int64_t* ordinary_lanes)
 {
-    stored_in_part_of<lane_types<4>::doubles>(lanes, asked_at, values, most_values, ordinary_lanes);
+    stored_in_part_of<lane_types<4>::doubles>(lanes, asked_at, values, limits, ordinary_lanes);
 }
 #endif
 
@@ -305,14 +389,14 @@ template <class M> [[gnu::always_inline]] inline bool any_set(M m)
 template <int width>
 [[gnu::always_inline]] inline bool
 lane_step(const golden_planes p, double* points, const double* values, std::size_t j,
-          double most_values, std::int64_t (&ordinary_lanes)[width])
+          const lane_limits& limits, std::int64_t (&ordinary_lanes)[width])
 {
     using V = typename lane_types<width>::doubles;
     double* const lanes = p.first + j / problems_a_group * group_size + j % problems_a_group;
-    const lane_step_made<V> s = step_made<V>(lanes, points + j, values + j, most_values);
+    const lane_step_made<V> s = step_made<V, false>(lanes, points + j, values + j, limits);
     if (!all_set(s.ordinary)) {
-        if (any_set(s.ordinary)) {
-            stored_in_part<width>(lanes, points + j, values + j, most_values, ordinary_lanes);
+        if (any_set(s.in_the_lanes)) {
+            stored_in_part<width>(lanes, points + j, values + j, limits, ordinary_lanes);
         } else {
             std::memset(ordinary_lanes, 0, sizeof ordinary_lanes);
         }
@@ -335,14 +419,14 @@ lane_step(const golden_planes p, double* points, const double* values, std::size
 template <int width, class TakeOutside>
 [[gnu::always_inline]] inline std::size_t
 round_of_lanes(const golden_planes p, double* points, const double* values, std::size_t count,
-               double most_values, TakeOutside&& take_outside)
+               const lane_limits& limits, TakeOutside&& take_outside)
 {
     std::size_t ended = 0;
     std::size_t j = 0;
     const std::size_t in_vectors = std::min(count, in_whole_groups(p));
     for (; j + width <= in_vectors; j += width) {
         std::int64_t lanes[width];
-        if (lane_step<width>(p, points, values, j, most_values, lanes)) {
+        if (lane_step<width>(p, points, values, j, limits, lanes)) {
             continue;
         }
         for (int lane = 0; lane < width; ++lane) {
