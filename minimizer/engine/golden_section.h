@@ -219,8 +219,8 @@ inline int most_evaluations_of(const options& o)
 inline double golden_start(golden_state& k, double a, double b, const options& o,
                            double widest_bound, bool ends_checked)
 {
-    // Every field written, one by one: as golden_state{} first, the compilers clear the whole
-    // state with a string instruction that costs more than the start (measured in a batch).
+    // Every field written, one by one (as golden_state{} first, the compilers clear the whole
+    // state with a string instruction that costs more than the rest of the start).
     k.a = a;
     k.b = b;
     k.d = b - a;

@@ -404,12 +404,18 @@ inline bool update_points(interpolating_state& k, double u, double fu)
 // ends, an end NaN or infinite evaluate nothing: not_a_bracket.
 inline void begin_interpolating(interpolating_state& k, double a, double b)
 {
-    k = interpolating_state{};
+    // Every field written, one by one (as interpolating_state{} first, the compilers clear the
+    // whole state with a string instruction that costs more than the rest of the start).
     k.a = k.a2 = a;
     k.b = k.b2 = b;
     k.fa = k.fa2 = k.fb = k.fb2 = not_a_number;
     // Nothing evaluated yet: no best point either (search::x1() and f1() read these).
     k.x = k.w = k.v = k.fx = k.fw = k.fv = not_a_number;
+    k.checkpoint_width = k.checkpoint_target = k.bound = k.delta = 0.0;
+    k.checkpoint_halved = k.models_out = k.kink_out = k.models_failed_before = false;
+    k.delta_fixed = false;
+    k.since_checkpoint = k.lower_in_a_row = k.flat_values = k.evaluations = 0;
+    k.pending = step_kind::golden;
     k.how = ending::in_progress;
     if (!(a <= b) || !std::isfinite(a) || !std::isfinite(b)) {
         k.how = ending::not_a_bracket;
