@@ -2,19 +2,25 @@
 // Golden section's ordinary step for many problems at once, in lanes of a vector.
 //
 // minimize_many keeps each problem's search in a slot of its own (golden_state); while a
-// problem's bracket is plainly wide, its step is the same few operations as every other's, and
-// the batch keeps the fields that step reads and writes in planes, one array a field, in the
-// order of the problems still searching. A round then steps a whole vector of problems with one
-// instruction an operation: the same IEEE operations in the same order as golden_take's
-// keep_left or keep_right followed by ask_step's placement, so that every lane's bits are the
-// problem's single search's, whatever the width of the vector (each lane is rounded on its own;
-// the library is built without contraction into fused multiply-adds).
+// problem's step is of one point, its step is the same few operations as every other's, and the
+// batch keeps the fields that step reads and writes in planes, in the order of the problems still
+// searching. A round then steps a whole vector of problems with one instruction an operation: the
+// same IEEE operations in the same order as golden_take's keep_left or keep_right followed by
+// ask_step's placement, so that every lane's bits are the problem's single search's, whatever the
+// width of the vector (each lane is rounded on its own; the library is built without contraction
+// into fused multiply-adds).
 //
-// Anything else leaves the lanes: a tie or a NaN value (the best point's slot takes note), a
-// bracket no longer plainly wide, a new point out of order, or the evaluation limit. Such a lane
-// keeps the state it had before the round, the batch writes that back into the problem's slot
-// and takes the value there by the protocol's own step (golden_take), which goes on from exactly
-// where the lane was; a problem whose next step is ordinary again comes back into the lanes.
+// The step as a vector is worked out twice over: first for the ordinary case alone (values that
+// compare, a bracket plainly wide), and where some lane is not ordinary, again with the rarer
+// steps that the lanes make too (a tie or a NaN value, with the best of the points that leave
+// kept as note_tie_or_nan keeps it; the last steps below fast_limit, with ask_rarely's width test
+// and its watch for a step that moves no end). What is left leaves the lanes: a width that
+// overflowed, a new point out of order or on the carried one, a step that moves no end, the end
+// of the search (the width test, the evaluation limit). Such a lane keeps the state it had
+// before the round, the batch writes that back into the problem's slot and takes the value there
+// by the protocol's own step (golden_take), which goes on from exactly where the lane was; a
+// problem whose next step is of one point again comes back into the lanes. The first two points
+// and those placed afresh, and the stuck bracket's ends, are each problem's own steps too.
 // Internal to the library: not installed, and included only by its own sources.
 #ifndef GOLDEN_MIN_ENGINE_GOLDEN_LANES_H
 #define GOLDEN_MIN_ENGINE_GOLDEN_LANES_H
@@ -74,13 +80,11 @@ inline double& field_of(const golden_planes& p, golden_field f, std::size_t j)
 
 // Whether the problem goes into the lanes for its next value: where the step asked for is of one
 // point (on the side that ask_step chose by f1 <= f2, which the lanes tell again from the values),
-// no step since the last that moved an end has left both where they were, the width is finite,
-// and the values compare. Only the first two matter for the bits: the lanes make the step that
-// golden_take would, with the count of steps that moved no end at 0 (as it stays while they are
-// in the lanes: a step that would move none is not ordinary), and leave anything that is not
-// ordinary to it. The others keep out a problem whose next step would most likely leave the
-// lanes again at once: a width that overflowed, and a search among values that tie (+infinity on
-// both sides, say) or are NaN.
+// no step since the last that moved an end has left both where they were, and the width is
+// finite. The first two matter for the bits: the lanes make the step that golden_take would, with
+// the count of steps that moved no end at 0 (as it stays while they are in the lanes: a step that
+// would move none is not theirs), and leave anything else to it. The third keeps out a width
+// that overflowed, whose next step would leave the lanes again at once.
 inline bool steps_in_lanes(const golden_state& k)
 {
     const bool one_point =
@@ -177,8 +181,8 @@ template <class M> [[gnu::always_inline]] inline M chosen_mask(M where, M x, M y
     return (x & where) | (y & ~where);
 }
 
-// Whether every lane of the mask is set, by halving it (in registers: a mask stored and read
-// back lane by lane waits for the store to complete).
+// Whether every lane of the mask is set (any lane, below), by halving it (in registers: a mask
+// stored and read back lane by lane waits for the store to complete).
 template <class M> [[gnu::always_inline]] inline bool all_set(M m)
 {
     constexpr std::size_t lanes = sizeof(M) / sizeof(std::int64_t);
@@ -186,6 +190,16 @@ template <class M> [[gnu::always_inline]] inline bool all_set(M m)
         return all_set(__builtin_shufflevector(m, m, 0, 1) & __builtin_shufflevector(m, m, 2, 3));
     } else {
         return (m[0] & m[1]) == -1;
+    }
+}
+
+template <class M> [[gnu::always_inline]] inline bool any_set(M m)
+{
+    constexpr std::size_t lanes = sizeof(M) / sizeof(std::int64_t);
+    if constexpr (lanes == 4) {
+        return any_set(__builtin_shufflevector(m, m, 0, 1) | __builtin_shufflevector(m, m, 2, 3));
+    } else {
+        return (m[0] | m[1]) != 0;
     }
 }
 
@@ -371,16 +385,6 @@ stored_in_part<4>(double* lanes, double* asked_at, const double* values, const l
     stored_in_part_of<lane_types<4>::doubles>(lanes, asked_at, values, limits, ordinary_lanes);
 }
 #endif
-
-template <class M> [[gnu::always_inline]] inline bool any_set(M m)
-{
-    constexpr std::size_t lanes = sizeof(M) / sizeof(std::int64_t);
-    if constexpr (lanes == 4) {
-        return any_set(__builtin_shufflevector(m, m, 0, 1) | __builtin_shufflevector(m, m, 2, 3));
-    } else {
-        return (m[0] | m[1]) != 0;
-    }
-}
 
 // Steps the lanes j to j + width - 1 (in a whole group) with the values at the points they
 // asked for, and asks for the next points; returns whether every one of them was ordinary.
