@@ -316,11 +316,12 @@ TEST(MinimizeMany, GivesEachProblemItsSingleSearchsResult)
     }
 }
 
-// Golden section's batch steps its problems in vector lanes while their steps are ordinary, and
-// by each problem's own step where they are not: at the first two points, a tie or a NaN value
-// (beside a finite one, too), values that change from call to call, a point out of order on an
-// interval with ends far larger than its minimum, a width that overflowed, the evaluation limit,
-// the last steps and the stuck bracket. Every problem of a batch (whole vectors and a few more, in
+// Golden section's batch steps its problems in vector lanes, the rarer steps too (a tie or a NaN
+// value, beside a finite one too; the last steps, whose width bound is relative or not, with
+// brackets that hold 0 or not), and by each problem's own step where they cannot: at the first
+// two points, values that change from call to call, a point out of order on an interval with
+// ends far larger than its minimum, a width that overflowed, the evaluation limit, the end and
+// the stuck bracket. Every problem of a batch (whole vectors and a few more, in
 // blocks of the default size and of five to seven, whose planes end in a group of one to three)
 // asks for the same points in the same order as its single search, and ends with the same
 // result, bit for bit.
@@ -344,14 +345,15 @@ struct lane_problem {
         case 4: return 1.0;                            // all ties
         case 5: return -x;                             // falls to the upper end
         case 6: return calls % 3 == 0 ? s + 1e-3 : s;  // values change from call to call
-        default: return calls % 5 == 0 ? nan : s;      // a NaN now and then
+        case 7: return calls % 5 == 0 ? nan : s;       // a NaN now and then
+        default: return std::fabs(x);                  // least at 0, inside the last brackets
         }
     }
 };
 
 TEST(MinimizeMany, LanesTakeEveryTurnOfASingleSearch)
 {
-    constexpr int kinds = 8;
+    constexpr int kinds = 9;
     const std::vector<std::pair<double, double>> intervals{
         {0.0, 1.0},
         {-1e20, 1e20},
