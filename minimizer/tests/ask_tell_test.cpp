@@ -346,7 +346,7 @@ struct lane_problem {
         case 5: return -x;                             // falls to the upper end
         case 6: return calls % 3 == 0 ? s + 1e-3 : s;  // values change from call to call
         case 7: return calls % 5 == 0 ? nan : s;       // a NaN now and then
-        default: return std::fabs(x);                  // least at 0, inside the last brackets
+        default: return std::fabs(x);                  // least at 0, in the last brackets
         }
     }
 };
@@ -374,7 +374,10 @@ TEST(MinimizeMany, LanesTakeEveryTurnOfASingleSearch)
         problems[i] = {static_cast<int>(i % kinds), centre + 0.01 * static_cast<double>(i), 0};
     }
     for (const options o : {defaults, options{0.0, 0.0, 0}, options{2e-8, 0.0, 7},
-                            options{2e-8, 0.0, 25}, options{1e-10, 1e-3, 0}}) {
+                            options{2e-8, 0.0, 25}, options{1e-10, 1e-3, 0},
+                            // A relative bound so large that no bracket is plainly wide, and
+                            // that only a bracket that holds 0 is measured against absolute.
+                            options{1e-10, 4.0, 0}}) {
         std::vector<result> singles(n);
         std::vector<std::vector<double>> single_points(n);
         for (std::size_t i = 0; i < n; ++i) {
