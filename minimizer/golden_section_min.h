@@ -438,8 +438,9 @@ GOLDEN_MIN_API void many_outcomes(const many_searches& m, const options& setting
 // (indices rise, and count is at most block_size); lower[i] and upper[i] are read as problem
 // i's block begins. Each results[i] is bit for bit that of minimize on problem i's own
 // objective: each problem is the search of an ask_tell, in a compact slot of its own, and its
-// arithmetic is the library's (since 2.6.1 golden section's ordinary steps are made in the
-// lanes of a vector, several problems an instruction, with the same operations). This loop is
+// arithmetic is the library's (since 2.6.1 golden section's steps of one point are made in the
+// lanes of a vector, several problems an instruction, with the same operations; since 2.6.2 its
+// ties, NaN values and last steps too). This loop is
 // compiled with the caller's code, and allocates the working state of a block (std::bad_alloc where
 // there is no room). Where f throws, the exception goes on and the results are not all written.
 inline constexpr std::size_t many_block_size = 1024;

@@ -128,6 +128,7 @@ enum class golden_step : unsigned char {
     stuck_ends     // a, then b, of a stuck bracket
 };
 
+// golden_start writes every field (a field added here needs its start there).
 struct golden_state {
     double a, b, d;     // the bracket and its width b - a
     double x1, x2;      // the inner points

@@ -93,6 +93,7 @@ inline constexpr int end_probe_after = 5;
 
 enum class step_kind { golden, parabola, kink, closing, end_probe };
 
+// begin_interpolating writes every field (a field added here needs its start there).
 struct interpolating_state {
     double a, b;   // the bracket
     double x, fx;  // the best point evaluated and its value

@@ -95,7 +95,7 @@ from ._bracket import bracket_minimum
 
 __all__ = ["AskTell", "ENDINGS", "METHODS", "MinimizeResult", "Search", "bracket_minimum",
            "minimize_many", "minimize_scalar", "scipy_method"]
-__version__ = "2.6.1"
+__version__ = "2.6.2"
 
 METHODS = ("golden_section", "interpolating", "global")
 ENDINGS = tuple(_core.ENDINGS)
