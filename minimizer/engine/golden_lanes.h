@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Golden section's ordinary step for many problems at once, in lanes of a vector.
+// Golden section's steps of one point for many problems at once, in lanes of a vector.
 //
 // minimize_many keeps each problem's search in a slot of its own (golden_state); while a
 // problem's step is of one point, its step is the same few operations as every other's, and the
@@ -229,6 +229,7 @@ inline lane_limits limits_of(const options& o)
             o.relative_tolerance};
 }
 
+// |x|, lane by lane: the bits less the sign's (-0.0 is the sign bit alone).
 template <class V> [[gnu::always_inline]] inline V magnitude(V x)
 {
     using M = mask_of<V>;
