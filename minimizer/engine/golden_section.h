@@ -207,16 +207,16 @@ inline void best_point(const golden_state& k, double& best_x, double& best_value
 
 // -- start -------------------------------------------------------------------------------------
 
-// The first bracket and its two points. With ends_checked (the searches that report), an end NaN
-// or infinite evaluates nothing and ends the search as no bracket; golden_section_min goes on
-// into the arithmetic instead. widest_bound is the largest the tolerance can come to for the ends.
-// Returns the first point asked for, or NaN where the search has ended.
 // The most evaluations a search may make: max_evaluations, or INT_MAX where it is 0 (no limit).
 inline int most_evaluations_of(const options& o)
 {
     return o.max_evaluations == 0 ? INT_MAX : o.max_evaluations;
 }
 
+// The first bracket and its two points. With ends_checked (the searches that report), an end NaN
+// or infinite evaluates nothing and ends the search as no bracket; golden_section_min goes on
+// into the arithmetic instead. widest_bound is the largest the tolerance can come to for the ends.
+// Returns the first point asked for, or NaN where the search has ended.
 inline double golden_start(golden_state& k, double a, double b, const options& o,
                            double widest_bound, bool ends_checked)
 {
